@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing Sorobina need, when any is
+# missing: through apt-get as root, through sudo otherwise. Extra package names may be given.
+set -euo pipefail
+
+packages=(g++ make cmake qt6-base-dev qt6-base-dev-tools libgl-dev
+          fonts-ipafont-gothic fonts-ipafont-mincho xdg-utils "$@")
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+  as_root=()
+elif command -v sudo >/dev/null 2>&1; then
+  as_root=(sudo)
+else
+  echo "Sorobina needs these Debian packages: ${missing[*]}" >&2
+  echo "Install them as root (apt-get install ${missing[*]}) or install sudo, then run this again." >&2
+  exit 1
+fi
+
+echo "Installing: ${missing[*]}"
+"${as_root[@]}" apt-get update -qq
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <utility>
+
+class QWidget;
+
+namespace sorobina {
+
+// What a host service reports: nothing when it worked, otherwise the host's own description of
+// the failure, which the records messages show as their second line.
+class Status {
+public:
+    static Status success() { return Status(); }
+    static Status failure(QString description) {
+        Status s;
+        s.error_ = description.isEmpty() ? QStringLiteral("Unknown error") : std::move(description);
+        return s;
+    }
+
+    bool ok() const { return error_.isEmpty(); }
+    const QString& error() const { return error_; }
+
+private:
+    QString error_;
+};
+
+enum class MessageIcon { None, Error, Warning };
+enum class MessageButtons { Ok, AbortRetryIgnore };
+enum class MessageAnswer { Ok, Abort, Retry, Ignore };
+
+// Everything the game takes from its surroundings. The model and the screens call only this;
+// main() hands them the Qt implementation, tests a ScriptedHost.
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // A message box titled "Sorobina". Lines in text are separated by CR or CR LF.
+    virtual MessageAnswer message(const QString& text, MessageIcon icon,
+                                  MessageButtons buttons) = 0;
+
+    // Shows screen modally over owner and returns once it is hidden or closed.
+    virtual void showModal(QWidget& screen, QWidget* owner) = 0;
+
+    virtual void beep() = 0;
+
+    // Seeds the random source from the clock; done once at start-up.
+    virtual void seedRandom() = 0;
+    // A draw v with 0 <= v < 1.
+    virtual float randomDraw() = 0;
+
+    // The folder that keeps the records and settings: the executable's folder, or a per-user
+    // folder when that one is not writable. No trailing separator except at a root.
+    virtual QString applicationFolder() = 0;
+    virtual QString currentDirectory() = 0;
+    virtual Status setCurrentDirectory(const QString& path) = 0;
+
+    // Relative paths resolve against the current directory.
+    // Whether a regular file can be opened for reading.
+    virtual Status probeFile(const QString& path) = 0;
+    // Reads at most maxBytes from the start of a regular file.
+    virtual Status readFile(const QString& path, qint64 maxBytes, QByteArray& content) = 0;
+    // Replaces path by content as a whole: afterwards it holds either its old bytes or all of
+    // content, whatever happens on the way.
+    virtual Status writeFile(const QString& path, const QByteArray& content) = 0;
+    // Copies from onto to in the same all-or-nothing way as writeFile.
+    virtual Status copyFile(const QString& from, const QString& to) = 0;
+    virtual Status removeFile(const QString& path) = 0;
+
+    // Starts a program from a command line such as "Explorer Readme.htm", without waiting.
+    virtual Status startProgram(const QString& commandLine) = 0;
+
+    // Ends the program at once; never returns.
+    [[noreturn]] virtual void endProgram() = 0;
+};
+
+} // namespace sorobina

@@ -1,0 +1,142 @@
+#include "host/qt_host.h"
+
+#include "host/disk.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProcess>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace sorobina {
+
+namespace {
+
+QString visibleLines(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+// The help page is named by its bare name; the desktop's opener wants a full path.
+QString resolvedDocument(const QString& name) {
+    const QFileInfo here(name);
+    if (here.exists())
+        return here.absoluteFilePath();
+    return QFileInfo(QCoreApplication::applicationDirPath() + QLatin1Char('/') + name)
+        .absoluteFilePath();
+}
+
+} // namespace
+
+MessageAnswer QtHost::message(const QString& text, MessageIcon icon, MessageButtons buttons) {
+    QMessageBox box;
+    box.setWindowTitle(QStringLiteral("Sorobina"));
+    box.setText(visibleLines(text));
+    switch (icon) {
+    case MessageIcon::None:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    case MessageIcon::Error:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MessageIcon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    }
+    if (buttons == MessageButtons::Ok) {
+        box.setStandardButtons(QMessageBox::Ok);
+        box.exec();
+        return MessageAnswer::Ok;
+    }
+    box.setStandardButtons(QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
+    box.setDefaultButton(QMessageBox::Retry);
+    switch (box.exec()) {
+    case QMessageBox::Abort:
+        return MessageAnswer::Abort;
+    case QMessageBox::Ignore:
+        return MessageAnswer::Ignore;
+    default:
+        return MessageAnswer::Retry;
+    }
+}
+
+void QtHost::showModal(QWidget& screen, QWidget* owner) {
+    if (owner && screen.parentWidget() != owner)
+        screen.setParent(owner, screen.windowFlags());
+    if (auto* dialog = qobject_cast<QDialog*>(&screen)) {
+        dialog->exec();
+        return;
+    }
+    screen.setWindowModality(Qt::ApplicationModal);
+    screen.show();
+}
+
+void QtHost::beep() { QApplication::beep(); }
+
+void QtHost::seedRandom() {
+    generator_.seed(static_cast<std::mt19937::result_type>(QDateTime::currentMSecsSinceEpoch()));
+}
+
+float QtHost::randomDraw() {
+    // 24 random bits scaled by 2^-24: every value is below 1, unlike generate_canonical.
+    return static_cast<float>(generator_() >> 8) / 16777216.0f;
+}
+
+QString QtHost::applicationFolder() {
+    if (applicationFolder_.isEmpty())
+        applicationFolder_ = disk::applicationFolder(QCoreApplication::applicationDirPath());
+    return applicationFolder_;
+}
+
+QString QtHost::currentDirectory() { return disk::currentDirectory(); }
+
+Status QtHost::setCurrentDirectory(const QString& path) { return disk::setCurrentDirectory(path); }
+
+Status QtHost::probeFile(const QString& path) { return disk::probeFile(path); }
+
+Status QtHost::readFile(const QString& path, qint64 maxBytes, QByteArray& content) {
+    return disk::readFile(path, maxBytes, content);
+}
+
+Status QtHost::writeFile(const QString& path, const QByteArray& content) {
+    return disk::writeFile(path, content);
+}
+
+Status QtHost::copyFile(const QString& from, const QString& to) {
+    return disk::copyFile(from, to);
+}
+
+Status QtHost::removeFile(const QString& path) { return disk::removeFile(path); }
+
+Status QtHost::startProgram(const QString& commandLine) {
+    QStringList words = QProcess::splitCommand(commandLine);
+    if (words.isEmpty())
+        return Status::failure(QStringLiteral("Empty command line"));
+    QString program = words.takeFirst();
+    if (program.compare(QLatin1String("Explorer"), Qt::CaseInsensitive) == 0) {
+#ifdef Q_OS_WIN
+        program = QStringLiteral("explorer.exe");
+#else
+        program = QStringLiteral("xdg-open");
+        for (QString& word : words)
+            word = resolvedDocument(word);
+#endif
+    }
+    if (!QProcess::startDetached(program, words))
+        return Status::failure(QStringLiteral("Cannot start %1").arg(program));
+    return Status::success();
+}
+
+void QtHost::endProgram() {
+    std::fflush(nullptr);
+    // At once, as the game expects: no window gets a close event on the way out.
+    std::_Exit(EXIT_SUCCESS);
+}
+
+} // namespace sorobina

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "host/host.h"
+
+#include <random>
+
+namespace sorobina {
+
+// The host of the running game: Qt message boxes and dialogs, the real disk, the desktop's
+// opener for the help page.
+class QtHost : public Host {
+public:
+    MessageAnswer message(const QString& text, MessageIcon icon, MessageButtons buttons) override;
+    void showModal(QWidget& screen, QWidget* owner) override;
+    void beep() override;
+    void seedRandom() override;
+    float randomDraw() override;
+    QString applicationFolder() override;
+    QString currentDirectory() override;
+    Status setCurrentDirectory(const QString& path) override;
+    Status probeFile(const QString& path) override;
+    Status readFile(const QString& path, qint64 maxBytes, QByteArray& content) override;
+    Status writeFile(const QString& path, const QByteArray& content) override;
+    Status copyFile(const QString& from, const QString& to) override;
+    Status removeFile(const QString& path) override;
+    Status startProgram(const QString& commandLine) override;
+    [[noreturn]] void endProgram() override;
+
+private:
+    std::mt19937 generator_;
+    QString applicationFolder_;
+};
+
+} // namespace sorobina

@@ -1,0 +1,137 @@
+#include "host/scripted_host.h"
+
+#include "host/disk.h"
+
+#include <QObject>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace sorobina {
+
+ScriptedHost::ScriptedHost() : appFolder(disk::currentDirectory()) {}
+
+void ScriptedHost::failNext(Op op, const QString& description) {
+    failures_.emplace_back(op, description);
+}
+
+bool ScriptedHost::takeFailure(Op op, Status& status) {
+    const auto it = std::find_if(failures_.begin(), failures_.end(),
+                                 [op](const auto& f) { return f.first == op; });
+    if (it == failures_.end())
+        return false;
+    status = Status::failure(it->second);
+    failures_.erase(it);
+    return true;
+}
+
+MessageAnswer ScriptedHost::message(const QString& text, MessageIcon icon,
+                                    MessageButtons buttons) {
+    messages.push_back({QStringLiteral("Sorobina"), text, icon, buttons});
+    journal << QStringLiteral("message");
+    if (!answers.empty()) {
+        const MessageAnswer answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Abort;
+}
+
+void ScriptedHost::showModal(QWidget& screen, QWidget*) {
+    journal << QStringLiteral("modal ") + screen.objectName();
+    if (modalScreens.empty())
+        return;
+    const auto drive = std::move(modalScreens.front());
+    modalScreens.pop_front();
+    drive(screen);
+}
+
+void ScriptedHost::beep() {
+    ++beeps;
+    journal << QStringLiteral("beep");
+}
+
+void ScriptedHost::seedRandom() {
+    seeded = true;
+    journal << QStringLiteral("seed");
+}
+
+float ScriptedHost::randomDraw() {
+    if (!draws.empty()) {
+        const float v = draws.front();
+        draws.pop_front();
+        return v;
+    }
+    return static_cast<float>(generator_() >> 8) / 16777216.0f;
+}
+
+QString ScriptedHost::applicationFolder() { return appFolder; }
+
+QString ScriptedHost::currentDirectory() { return disk::currentDirectory(); }
+
+Status ScriptedHost::setCurrentDirectory(const QString& path) {
+    journal << QStringLiteral("cd ") + path;
+    Status s;
+    if (takeFailure(Op::SetCurrentDirectory, s))
+        return s;
+    return disk::setCurrentDirectory(path);
+}
+
+Status ScriptedHost::probeFile(const QString& path) {
+    journal << QStringLiteral("probe ") + path;
+    Status s;
+    if (takeFailure(Op::ProbeFile, s))
+        return s;
+    return disk::probeFile(path);
+}
+
+Status ScriptedHost::readFile(const QString& path, qint64 maxBytes, QByteArray& content) {
+    journal << QStringLiteral("read ") + path;
+    Status s;
+    if (takeFailure(Op::ReadFile, s)) {
+        content.clear();
+        return s;
+    }
+    return disk::readFile(path, maxBytes, content);
+}
+
+Status ScriptedHost::writeFile(const QString& path, const QByteArray& content) {
+    journal << QStringLiteral("write ") + path;
+    Status s;
+    if (takeFailure(Op::WriteFile, s))
+        return s;
+    return disk::writeFile(path, content);
+}
+
+Status ScriptedHost::copyFile(const QString& from, const QString& to) {
+    journal << QStringLiteral("copy ") + from + QStringLiteral(" -> ") + to;
+    Status s;
+    if (takeFailure(Op::CopyFile, s))
+        return s;
+    return disk::copyFile(from, to);
+}
+
+Status ScriptedHost::removeFile(const QString& path) {
+    journal << QStringLiteral("remove ") + path;
+    Status s;
+    if (takeFailure(Op::RemoveFile, s))
+        return s;
+    return disk::removeFile(path);
+}
+
+Status ScriptedHost::startProgram(const QString& commandLine) {
+    journal << QStringLiteral("start ") + commandLine;
+    commandLines << commandLine;
+    Status s;
+    if (takeFailure(Op::StartProgram, s))
+        return s;
+    return Status::success();
+}
+
+void ScriptedHost::endProgram() {
+    ended = true;
+    journal << QStringLiteral("end");
+    throw ProgramEnded{};
+}
+
+} // namespace sorobina

@@ -1,0 +1,88 @@
+#pragma once
+
+// ScriptedHost: the Host that tests use instead of the Qt one. It never opens a real window or
+// waits on a clock, and it records what the game asked of it.
+//
+//   ScriptedHost host;                                     // files go to the real disk
+//   host.answers.push_back(MessageAnswer::Ignore);         // answer the next message box
+//   host.modalScreens.push_back([](QWidget& w) { ... });   // drive the next modal screen
+//   host.draws = {0.25f, 0.5f};                            // the next random draws
+//   host.failNext(ScriptedHost::Op::WriteFile, "disk full"); // inject a file failure
+//   try { SaveRecordsAndExit(host, state); } catch (const ProgramEnded&) { ... }
+//   QCOMPARE(host.messages.at(0).text, ...);               // every box shown, in order
+//   host.journal                                           // every call, e.g. "seed",
+//                                                          // "read Sorobina.ini", "end"
+//
+// Message boxes take the queued answers in order; with none queued an OK box answers Ok and
+// an Abort/Retry/Ignore box answers Abort (the answer that neither ends the program nor drops
+// a record). A modal screen with no queued driver returns at once, as if closed. Random
+// draws come from `draws` in order, then from a fixed generator. endProgram() throws
+// ProgramEnded, so a test sees the end without its own process ending. File and folder
+// services act on the real file system through the same code as the game; applicationFolder
+// is whatever the test sets (the current directory by default).
+
+#include "host/host.h"
+
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <random>
+#include <vector>
+
+namespace sorobina {
+
+struct ProgramEnded {};
+
+class ScriptedHost : public Host {
+public:
+    struct ShownMessage {
+        QString title;
+        QString text;
+        MessageIcon icon;
+        MessageButtons buttons;
+    };
+
+    enum class Op { SetCurrentDirectory, ProbeFile, ReadFile, WriteFile, CopyFile, RemoveFile,
+                    StartProgram };
+
+    ScriptedHost();
+
+    // Makes the next call of op fail with description, without touching the disk.
+    void failNext(Op op, const QString& description);
+
+    std::deque<MessageAnswer> answers;
+    std::vector<ShownMessage> messages;
+    std::deque<std::function<void(QWidget&)>> modalScreens;
+    std::deque<float> draws;
+    QString appFolder;
+    int beeps = 0;
+    bool seeded = false;
+    bool ended = false;
+    QStringList commandLines;
+    QStringList journal;
+
+    MessageAnswer message(const QString& text, MessageIcon icon, MessageButtons buttons) override;
+    void showModal(QWidget& screen, QWidget* owner) override;
+    void beep() override;
+    void seedRandom() override;
+    float randomDraw() override;
+    QString applicationFolder() override;
+    QString currentDirectory() override;
+    Status setCurrentDirectory(const QString& path) override;
+    Status probeFile(const QString& path) override;
+    Status readFile(const QString& path, qint64 maxBytes, QByteArray& content) override;
+    Status writeFile(const QString& path, const QByteArray& content) override;
+    Status copyFile(const QString& from, const QString& to) override;
+    Status removeFile(const QString& path) override;
+    Status startProgram(const QString& commandLine) override;
+    [[noreturn]] void endProgram() override;
+
+private:
+    bool takeFailure(Op op, Status& status);
+
+    std::vector<std::pair<Op, QString>> failures_;
+    std::mt19937 generator_{20061};
+};
+
+} // namespace sorobina

@@ -1,0 +1,19 @@
+#include "host/fonts.h"
+#include "host/qt_host.h"
+#include "model/game_state.h"
+#include "screens/entrance/entrance.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    sorobina::InstallFontSubstitutions();
+
+    sorobina::QtHost host;
+    sorobina::GameState state;
+    sorobina::Entrance entrance(host, state);
+    entrance.Load();
+    return QApplication::exec();
+}

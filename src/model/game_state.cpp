@@ -1,0 +1,17 @@
+#include "model/game_state.h"
+
+namespace sorobina {
+
+void FixedName::assign(const QString& text) {
+    text_ = text.left(4).leftJustified(4, QLatin1Char(' '));
+}
+
+void SetDefaultSettings(Settings& settings, const QString& applicationFolder) {
+    settings.RangeIndex = 1;
+    settings.NormalLevel = 1;
+    settings.SurvivalLevel = 2;
+    settings.ContestLevel = 1;
+    settings.TempFolder = applicationFolder;
+}
+
+} // namespace sorobina

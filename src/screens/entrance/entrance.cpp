@@ -1,0 +1,135 @@
+#include "screens/entrance/entrance.h"
+
+#include "host/host.h"
+#include "model/game_state.h"
+#include "model/records_file.h"
+#include "model/settings_file.h"
+#include "screens/entrance/show_help.h"
+#include "screens/look.h"
+#include "screens/records/records.h"
+#include "screens/setup/setup.h"
+
+#include <QCloseEvent>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+
+namespace sorobina {
+
+namespace {
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QRect geometry,
+                  const QFont& font) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(geometry);
+    label->setFont(font);
+    return label;
+}
+
+} // namespace
+
+Entrance::Entrance(Host& host, GameState& state)
+    : host_(host), state_(state), battle_(host, state, *this) {
+    setObjectName(QStringLiteral("Entrance"));
+    setWindowTitle(QStringLiteral("Sorobina For Windows"));
+    setWindowIcon(QIcon(QStringLiteral(":/sorobina.png")));
+    MakeFixedWindow(*this, 6615, 5895);
+    SetBackColor(*this, QColor(192, 192, 255));
+
+    Label1 = MakeLabel(this, "Label1", QStringLiteral("Sorobina"), TwipsRect(120, 120, 6375, 975),
+                       ScreenFont(PMincho, 48, true, true));
+    SetBackColor(*Label1, QColor(255, 255, 0));
+
+    Label2 = MakeLabel(this, "Label2", QStringLiteral("For Windows"),
+                       TwipsRect(120, 1080, 6375, 495), ScreenFont(PGothic, 24));
+    Label2->setAlignment(Qt::AlignCenter);
+    SetBackColor(*Label2, QColor(255, 255, 0));
+    SetForeColor(*Label2, QColor(0, 0, 255));
+
+    const QFont small = ScreenFont(PGothic, 12);
+    Label3 = MakeLabel(this, "Label3", QStringLiteral("時間内に答えられるだけ答えていきます。"),
+                       TwipsRect(3360, 1800, 3135, 495), small);
+    Label4 = MakeLabel(
+        this, "Label4",
+        QStringLiteral("１問何秒と時間が決められています。答えられなかった時点で終わりです。"),
+        TwipsRect(3360, 2520, 3135, 735), small);
+    Label5 = MakeLabel(this, "Label5", QStringLiteral("問題数に対してかかった時間を計測します。"),
+                       TwipsRect(3360, 3480, 3135, 495), small);
+    for (QLabel* label : {Label3, Label4, Label5})
+        label->setWordWrap(true);
+
+    struct Button {
+        const char16_t* caption;
+        int left, top;
+    };
+    const std::array<Button, 7> buttons = {{
+        {u"ノーマル", 120, 1680},
+        {u"サバイバル", 120, 2520},
+        {u"コンテスト", 120, 3360},
+        {u"記録", 120, 4200},
+        {u"設定", 3360, 4200},
+        {u"ヘルプ", 120, 5040},
+        {u"終了", 3360, 5040},
+    }};
+    const QFont buttonFont = ScreenFont(PGothic, 24);
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        auto* button = new QPushButton(QString::fromUtf16(buttons[i].caption), this);
+        button->setObjectName(QStringLiteral("Coms(%1)").arg(i));
+        button->setGeometry(TwipsRect(buttons[i].left, buttons[i].top, 3135, 735));
+        button->setFont(buttonFont);
+        connect(button, &QPushButton::clicked, this,
+                [this, i] { ComsClick(static_cast<std::int16_t>(i)); });
+        Coms[i] = button;
+    }
+}
+
+void Entrance::Load() {
+    battle_.setWindowIcon(windowIcon());
+    host_.seedRandom();
+    state_.battle.Phase = BattlePhase::Idle;
+    SetDefaultSettings(state_.settings, host_.applicationFolder());
+    state_.viewer = RecordsChoice{0, 1};
+    ReadSettings(host_, state_.settings);
+    LoadRecords(host_, state_);
+    show();
+    CenterOnScreen(*this);
+}
+
+void Entrance::ComsClick(std::int16_t index) {
+    switch (index) {
+    case 0:
+    case 1:
+    case 2:
+        battle_.StartBattle(static_cast<GameMode>(index));
+        break;
+    case 3:
+        ShowRecords();
+        break;
+    case 4:
+        ShowSettingsDialog(host_, state_, this);
+        break;
+    case 5:
+        ShowHelp(host_);
+        break;
+    case 6:
+        SaveRecordsAndExit(host_, state_);
+        break;
+    default:
+        break;
+    }
+}
+
+void Entrance::ShowRecords() {
+    Records viewer(state_, this);
+    viewer.Refres(10, 10);
+    host_.showModal(viewer, this);
+}
+
+void Entrance::closeEvent(QCloseEvent* event) {
+    // Leaving always goes through the save; an abandoned save keeps the window open.
+    event->ignore();
+    ComsClick(6);
+}
+
+} // namespace sorobina

@@ -1,0 +1,58 @@
+#include "screens/look.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+#include <QScreen>
+#include <QString>
+#include <QWidget>
+
+namespace sorobina {
+
+QRect TwipsRect(int left, int top, int width, int height) {
+    return QRect(Pixels(left), Pixels(top), Pixels(width), Pixels(height));
+}
+
+QFont ScreenFont(const char16_t* face, qreal points, bool bold, bool italic) {
+    QFont font(QString::fromUtf16(face));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
+void SetBackColor(QWidget& widget, const QColor& color) {
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Window, color);
+    palette.setColor(QPalette::Button, color);
+    palette.setColor(QPalette::Base, color);
+    widget.setPalette(palette);
+    widget.setAutoFillBackground(true);
+}
+
+QColor BackColor(const QWidget& widget) { return widget.palette().color(QPalette::Window); }
+
+void SetForeColor(QWidget& widget, const QColor& color) {
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::ButtonText, color);
+    palette.setColor(QPalette::Text, color);
+    widget.setPalette(palette);
+}
+
+void MakeFixedWindow(QWidget& window, int widthTwips, int heightTwips) {
+    window.setWindowFlags((window.windowFlags() & Qt::WindowType_Mask) | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    window.setFixedSize(Pixels(widthTwips), Pixels(heightTwips));
+}
+
+void CenterOnScreen(QWidget& window) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = window.frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window.move(frame.topLeft());
+}
+
+} // namespace sorobina

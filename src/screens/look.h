@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QRect>
+
+class QWidget;
+
+// The common look of the screens: their sizes in twips, the Windows face names (mapped onto
+// installed fonts at start-up) and the back colours that tests read back.
+namespace sorobina {
+
+inline constexpr int TwipsPerPixel = 15;
+
+constexpr int Pixels(int twips) { return twips / TwipsPerPixel; }
+QRect TwipsRect(int left, int top, int width, int height);
+
+inline constexpr const char16_t* PGothic = u"ＭＳ Ｐゴシック";
+inline constexpr const char16_t* Gothic = u"ＭＳ ゴシック";
+inline constexpr const char16_t* PMincho = u"ＭＳ Ｐ明朝";
+inline constexpr const char16_t* Mincho = u"ＭＳ 明朝";
+inline constexpr const char16_t* FixedSys = u"FixedSys";
+inline constexpr const char16_t* SystemFace = u"System";
+
+QFont ScreenFont(const char16_t* face, qreal points, bool bold = false, bool italic = false);
+
+void SetBackColor(QWidget& widget, const QColor& color);
+QColor BackColor(const QWidget& widget);
+void SetForeColor(QWidget& widget, const QColor& color);
+
+// A window of a fixed inner size in twips, with a close box but no minimise or maximise box.
+void MakeFixedWindow(QWidget& window, int widthTwips, int heightTwips);
+void CenterOnScreen(QWidget& window);
+
+} // namespace sorobina

@@ -1,0 +1,163 @@
+#include "host/scripted_host.h"
+#include "model/game_state.h"
+#include "screens/entrance/entrance.h"
+#include "screens/look.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace sorobina;
+
+class TestEntrance : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void loadWithNoFiles();
+    void seedComesBeforeAnyFile();
+    void window();
+    void controls_data();
+    void controls();
+    void indexOutsideTheMenuDoesNothing_data();
+    void indexOutsideTheMenuDoesNothing();
+
+private:
+    QTemporaryDir dir_;
+    QString previous_;
+};
+
+void TestEntrance::init() {
+    previous_ = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir_.path()));
+}
+
+void TestEntrance::cleanup() { QDir::setCurrent(previous_); }
+
+void TestEntrance::loadWithNoFiles() {
+    ScriptedHost host;
+    host.appFolder = dir_.path();
+    GameState state;
+    Entrance entrance(host, state);
+    entrance.Load();
+    QCOMPARE(state.battle.Phase, BattlePhase::Idle);
+    QCOMPARE(state.settings.NormalLevel, 1);
+    QCOMPARE(state.settings.SurvivalLevel, 2);
+    QCOMPARE(state.settings.ContestLevel, 1);
+    QCOMPARE(state.settings.RangeIndex, 1);
+    QCOMPARE(state.settings.TempFolder, dir_.path());
+    QCOMPARE(state.viewer.UK, 0);
+    QCOMPARE(state.viewer.UL, 1);
+    QVERIFY(host.messages.empty());
+    QVERIFY(entrance.isVisible());
+    QVERIFY(!entrance.battle().isVisible());
+    QCOMPARE(entrance.battle().windowIcon().cacheKey(), entrance.windowIcon().cacheKey());
+    QVERIFY(!entrance.windowIcon().isNull());
+    QVERIFY(QDir(dir_.path()).entryList(QDir::Files).isEmpty());
+}
+
+void TestEntrance::seedComesBeforeAnyFile() {
+    ScriptedHost host;
+    host.appFolder = dir_.path();
+    GameState state;
+    Entrance entrance(host, state);
+    entrance.Load();
+    QVERIFY(!host.journal.isEmpty());
+    QCOMPARE(host.journal.first(), QStringLiteral("seed"));
+    QCOMPARE(host.journal.count(QStringLiteral("seed")), 1);
+}
+
+void TestEntrance::window() {
+    ScriptedHost host;
+    GameState state;
+    Entrance entrance(host, state);
+    QCOMPARE(entrance.windowTitle(), QStringLiteral("Sorobina For Windows"));
+    QCOMPARE(entrance.size(), QSize(441, 393));
+    QCOMPARE(entrance.minimumSize(), entrance.maximumSize());
+    QVERIFY(!(entrance.windowFlags() & Qt::WindowMinMaxButtonsHint));
+    QCOMPARE(BackColor(entrance), QColor(192, 192, 255));
+}
+
+void TestEntrance::controls_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<qreal>("points");
+
+    const QString pg = QString::fromUtf16(PGothic);
+    QTest::newRow("Label1") << "Label1" << "Sorobina" << QRect(8, 8, 425, 65)
+                            << QString::fromUtf16(PMincho) << 48.0;
+    QTest::newRow("Label2") << "Label2" << "For Windows" << QRect(8, 72, 425, 33) << pg << 24.0;
+    QTest::newRow("Label3") << "Label3" << "時間内に答えられるだけ答えていきます。"
+                            << QRect(224, 120, 209, 33) << pg << 12.0;
+    QTest::newRow("Label4")
+        << "Label4" << "１問何秒と時間が決められています。答えられなかった時点で終わりです。"
+        << QRect(224, 168, 209, 49) << pg << 12.0;
+    QTest::newRow("Label5") << "Label5" << "問題数に対してかかった時間を計測します。"
+                            << QRect(224, 232, 209, 33) << pg << 12.0;
+    QTest::newRow("Coms(0)") << "Coms(0)" << "ノーマル" << QRect(8, 112, 209, 49) << pg << 24.0;
+    QTest::newRow("Coms(1)") << "Coms(1)" << "サバイバル" << QRect(8, 168, 209, 49) << pg << 24.0;
+    QTest::newRow("Coms(2)") << "Coms(2)" << "コンテスト" << QRect(8, 224, 209, 49) << pg << 24.0;
+    QTest::newRow("Coms(3)") << "Coms(3)" << "記録" << QRect(8, 280, 209, 49) << pg << 24.0;
+    QTest::newRow("Coms(4)") << "Coms(4)" << "設定" << QRect(224, 280, 209, 49) << pg << 24.0;
+    QTest::newRow("Coms(5)") << "Coms(5)" << "ヘルプ" << QRect(8, 336, 209, 49) << pg << 24.0;
+    QTest::newRow("Coms(6)") << "Coms(6)" << "終了" << QRect(224, 336, 209, 49) << pg << 24.0;
+}
+
+void TestEntrance::controls() {
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, face);
+    QFETCH(qreal, points);
+
+    ScriptedHost host;
+    GameState state;
+    Entrance entrance(host, state);
+    auto* widget = entrance.findChild<QWidget*>(name);
+    QVERIFY(widget);
+    const auto* label = qobject_cast<QLabel*>(widget);
+    const auto* button = qobject_cast<QPushButton*>(widget);
+    QCOMPARE(label ? label->text() : button->text(), text);
+    QCOMPARE(widget->geometry(), geometry);
+    QCOMPARE(widget->font().family(), face);
+    QCOMPARE(widget->font().pointSizeF(), points);
+    if (name == "Label1") {
+        QVERIFY(widget->font().bold() && widget->font().italic());
+        QCOMPARE(BackColor(*widget), QColor(255, 255, 0));
+    }
+    if (name == "Label2") {
+        QCOMPARE(BackColor(*widget), QColor(255, 255, 0));
+        QCOMPARE(widget->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+        QCOMPARE(label->alignment(), Qt::AlignCenter);
+    }
+    if (name.startsWith("Coms"))
+        QCOMPARE(entrance.Coms[name.mid(5, 1).toInt()], button);
+}
+
+void TestEntrance::indexOutsideTheMenuDoesNothing_data() {
+    QTest::addColumn<int>("index");
+    QTest::newRow("-1") << -1;
+    QTest::newRow("7") << 7;
+    QTest::newRow("32767") << 32767;
+}
+
+void TestEntrance::indexOutsideTheMenuDoesNothing() {
+    QFETCH(int, index);
+    ScriptedHost host;
+    host.appFolder = dir_.path();
+    GameState state;
+    Entrance entrance(host, state);
+    entrance.Load();
+    const QStringList journal = host.journal;
+    entrance.ComsClick(static_cast<std::int16_t>(index));
+    QCOMPARE(host.journal, journal);
+    QVERIFY(entrance.isVisible());
+    QVERIFY(!entrance.battle().isVisible());
+    QCOMPARE(state.battle.Phase, BattlePhase::Idle);
+}
+
+QTEST_MAIN(TestEntrance)
+#include "tst_entrance.moc"
