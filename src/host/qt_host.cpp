@@ -1,5 +1,6 @@
 #include "host/qt_host.h"
 
+#include "host/beep.h"
 #include "host/disk.h"
 
 #include <QApplication>
@@ -77,7 +78,7 @@ void QtHost::showModal(QWidget& screen, QWidget* owner) {
     screen.show();
 }
 
-void QtHost::beep() { QApplication::beep(); }
+void QtHost::beep() { PlayBeep(); }
 
 void QtHost::seedRandom() {
     generator_.seed(static_cast<std::mt19937::result_type>(QDateTime::currentMSecsSinceEpoch()));
