@@ -4,7 +4,8 @@
 set -euo pipefail
 
 packages=(g++ make cmake qt6-base-dev qt6-base-dev-tools libgl-dev
-          fonts-ipafont-gothic fonts-ipafont-mincho xdg-utils "$@")
+          fonts-ipafont-gothic fonts-ipafont-mincho xdg-utils
+          desktop-file-utils appstream "$@")
 
 missing=()
 for p in "${packages[@]}"; do
