@@ -2,9 +2,16 @@
 
 #include "model/game_state.h"
 
+#include <QString>
+#include <cstdint>
+
 namespace sorobina {
 
 class Host;
+
+// Only this much of "Sorobina.ini" is read, up to its last complete line: the five lines the
+// game writes take about a hundred bytes, and a stray huge file must not slow start-up.
+inline constexpr qint64 MaxSettingsFileBytes = 64 * 1024;
 
 // The folder that the marker ">>" in the settings file stands for.
 QString DefaultTempFolder();
@@ -17,6 +24,18 @@ void ReadSettings(Host& host, Settings& settings);
 void WriteSettings(Host& host, const Settings& settings, bool useProgramFolder);
 
 // Whether path can be made the current directory; the current directory stays as it was.
+// An empty path fails.
 bool CanEnterFolder(Host& host, const QString& path);
+
+// Whether path can serve as the temporary folder and be kept in the settings file: it can be
+// entered, and it holds no line break, which would split its line in the file.
+bool CanUseTempFolder(Host& host, const QString& path);
+
+// text without its ASCII spaces (U+0020) and ideographic spaces (U+3000).
+QString StripSpaces(const QString& text);
+
+// text without count characters from the 1-based position on. Throws std::invalid_argument
+// unless position >= 1, count >= 0 and position + count - 1 <= the length of text.
+QString DeleteChars(const QString& text, std::int32_t position, std::int32_t count);
 
 } // namespace sorobina
