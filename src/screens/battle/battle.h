@@ -3,24 +3,75 @@
 #include "model/game_mode.h"
 
 #include <QWidget>
+#include <cstdint>
+#include <memory>
+
+class QLabel;
+class QTimer;
 
 namespace sorobina {
 
 class Host;
+class NewRec;
+class PictureBox;
 struct GameState;
 
-// The quiz screen.
+// How a run ends.
+enum class EndReason : std::uint8_t {
+    Cleared = 0,  // the last Contest question answered right
+    TimeOver = 1, // the clock ran out, or a Normal or Survival run aborted
+    Aborted = 2,  // a Contest run aborted: not ranked
+};
+
+// The quiz screen. Created with the title screen and only shown and hidden afterwards.
 class Battle : public QWidget {
     Q_OBJECT
 public:
     Battle(Host& host, GameState& state, QWidget& titleScreen);
+    ~Battle() override;
 
+    // Shows the screen for a run of mode, hides the title screen and starts the count-down.
     void StartBattle(GameMode mode);
 
+    // Restarts the quiz timer with interval milliseconds; 0 leaves it stopped.
+    void SetTick(std::int16_t interval);
+    void ShowScore(std::int32_t score);
+    // Draws and shows the next question, never the one just before in either order.
+    void NextQuestion();
+    // Stops the run, ranks it unless aborted in Contest, and asks for a name on a new record.
+    void EndBattle(EndReason reason);
+
+    void Timer1Tick();
+    void CommKeyPress(std::int16_t code);
+    void ComClick();
+
+    QLabel* Label2;
+    QLabel* Label7;
+    QLabel* Label8;
+    QLabel* Label3;
+    QLabel* Label6;
+    QLabel* Label4;
+    QLabel* Label5;
+    PictureBox* Comm;
+    QLabel* Com;
+    QTimer* Timer1;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void ShowInput();
+    void SetTimeBar(float twips);
+    void EnterNewRecord(std::int32_t rank);
+
     Host& host_;
     GameState& state_;
     QWidget& titleScreen_;
+    std::unique_ptr<NewRec> newRec_;
+    bool placed_ = false;
+    bool comPressed_ = false;
 };
 
 } // namespace sorobina

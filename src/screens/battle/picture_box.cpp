@@ -1,0 +1,25 @@
+#include "screens/battle/picture_box.h"
+
+#include "screens/battle/input.h"
+
+#include <QKeyEvent>
+
+namespace sorobina {
+
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+}
+
+bool PictureBox::event(QEvent* event) {
+    // Every key, Tab included, is a typed character here rather than focus navigation.
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (const auto code = KeyCode(key->key(), key->text()))
+            emit keyPressed(*code);
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+} // namespace sorobina

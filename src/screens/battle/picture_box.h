@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+
+namespace sorobina {
+
+// The quiz screen's key strip: a plain coloured area that holds the keyboard focus and reports
+// each typed key by its code. It takes no input-method composition, so keys arrive as typed.
+class PictureBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit PictureBox(QWidget* parent);
+
+signals:
+    void keyPressed(std::int16_t code);
+
+protected:
+    bool event(QEvent* event) override;
+};
+
+} // namespace sorobina

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+namespace sorobina {
+
+// The full width of the time bar, in twips.
+inline constexpr int TimeBarFullTwips = 6135;
+
+// The bar's width with clock tenths of limit left: the share in double precision, handed on
+// as a single-precision width in twips.
+float TimeBarTwips(std::int32_t clock, std::int16_t limit);
+
+// A width in twips as whole pixels, to the nearest one.
+int TimeBarPixels(float twips);
+
+} // namespace sorobina

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "host/scripted_host.h"
+#include "model/game_state.h"
+#include "screens/battle/battle.h"
+
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+
+namespace sorobina {
+
+// The draw that RandomBetween(low, high) turns into value.
+inline float DrawFor(int value, int low, int high) {
+    return (static_cast<float>(value - low) + 0.5f) / static_cast<float>(high - low + 1);
+}
+
+// The code CommKeyPress gets for a typed character; non-ASCII stands for the host's negative
+// codes.
+inline std::int16_t CodeOf(QChar c) {
+    return c.unicode() < 128 ? static_cast<std::int16_t>(c.unicode()) : std::int16_t{-1};
+}
+
+// A quiz screen over a plain title window, with the settings of a first start.
+struct BattleRig {
+    ScriptedHost host;
+    GameState state;
+    QWidget title;
+    Battle battle{host, state, title};
+
+    BattleRig() {
+        state.battle.Phase = BattlePhase::Idle;
+        SetDefaultSettings(state.settings, QString());
+        title.setObjectName(QStringLiteral("Title"));
+        title.show();
+    }
+
+    // Queues the two draws of a question on first and second from the current range.
+    void queueQuestion(int first, int second) {
+        const NumberRange& range = NumberRanges[state.settings.RangeIndex];
+        host.draws.push_back(DrawFor(first, range.Low, range.High));
+        host.draws.push_back(DrawFor(second, range.Low, range.High));
+    }
+
+    void ticks(int count) {
+        for (int i = 0; i < count; ++i)
+            battle.Timer1Tick();
+    }
+
+    // Starts a run and counts down to its first question, on first and second.
+    void begin(GameMode mode, int first = 3, int second = 4) {
+        queueQuestion(first, second);
+        battle.StartBattle(mode);
+        ticks(3);
+    }
+
+    void type(const QString& keys) {
+        for (QChar c : keys)
+            battle.CommKeyPress(CodeOf(c));
+    }
+
+    // Types the right answer to the question on screen and Enter.
+    void answer() {
+        type(QStringLiteral("%1 %2\r").arg(state.battle.First).arg(state.battle.Second));
+    }
+};
+
+} // namespace sorobina

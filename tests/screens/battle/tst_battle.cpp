@@ -1,0 +1,684 @@
+#include "battle_rig.h"
+#include "screens/battle/input.h"
+#include "screens/battle/picture_box.h"
+#include "screens/battle/question.h"
+#include "screens/look.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+
+using namespace sorobina;
+
+namespace {
+
+const QString Menu = QString::fromUtf16(u"メニュー\u30D8");
+
+} // namespace
+
+class TestBattle : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void window();
+    void controls_data();
+    void controls();
+    void countDown_data();
+    void countDown();
+    void normalBarShrinksAndTimeRunsOut();
+    void survivalBarAfterNewQuestion();
+    void contestClock();
+    void keyGrammar_data();
+    void keyGrammar();
+    void keyCodes_data();
+    void keyCodes();
+    void typedKeysReachTheRun();
+    void judging_data();
+    void judging();
+    void contestClearedOnLastAnswer();
+    void survivalPoints_data();
+    void survivalPoints();
+    void randomBetween_data();
+    void randomBetween();
+    void nextQuestion_data();
+    void nextQuestion();
+    void questionCarriesOverRuns();
+
+private:
+    qsizetype topLevels_ = 0;
+};
+
+void TestBattle::init() {
+    topLevels_ = QApplication::topLevelWidgets().size();
+}
+
+void TestBattle::cleanup() {
+    QCOMPARE(QApplication::topLevelWidgets().size(), topLevels_);
+}
+
+void TestBattle::window() {
+    BattleRig rig;
+    Battle& b = rig.battle;
+    QCOMPARE(b.objectName(), QStringLiteral("Battle"));
+    QCOMPARE(b.windowTitle(), QStringLiteral("Sorobina For Windows"));
+    QCOMPARE(b.size(), QSize(441, 353));
+    QCOMPARE(b.minimumSize(), b.maximumSize());
+    QVERIFY(!(b.windowFlags() & Qt::WindowMinMaxButtonsHint));
+    QCOMPARE(BackColor(b), QColor(192, 192, 255));
+    QVERIFY(!b.isVisible());
+    QCOMPARE(b.Timer1->objectName(), QStringLiteral("Timer1"));
+    QCOMPARE(b.Timer1->timerType(), Qt::PreciseTimer);
+    QVERIFY(!b.Timer1->isActive());
+    QCOMPARE(b.Com->text(), QStringLiteral("中止"));
+    QCOMPARE(b.Com->cursor().shape(), Qt::PointingHandCursor);
+    QVERIFY(!b.Comm->testAttribute(Qt::WA_InputMethodEnabled));
+    QCOMPARE(b.focusProxy(), b.Comm);
+}
+
+void TestBattle::controls_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<qreal>("points");
+    QTest::addColumn<QColor>("back");
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<bool>("border");
+
+    const QColor pink(255, 192, 255);
+    const int left = Qt::AlignLeft | Qt::AlignTop;
+    QTest::newRow("Label2") << "Label2" << QRect(8, 8, 425, 33) << 24.0 << QColor(192, 192, 192)
+                            << int(Qt::AlignHCenter | Qt::AlignTop) << false;
+    QTest::newRow("Label7") << "Label7" << QRect(8, 48, 193, 41) << 24.0 << pink << left << false;
+    QTest::newRow("Label8") << "Label8" << QRect(200, 48, 233, 41) << 24.0 << pink
+                            << int(Qt::AlignRight | Qt::AlignTop) << false;
+    QTest::newRow("Label3") << "Label3" << QRect(8, 88, 425, 41) << 24.0 << QColor(192, 255, 255)
+                            << int(Qt::AlignHCenter | Qt::AlignTop) << false;
+    QTest::newRow("Label6") << "Label6" << QRect(8, 136, 425, 97) << 72.0 << QColor(Qt::white)
+                            << left << true;
+    QTest::newRow("Label4") << "Label4" << QRect(8, 240, 425, 41) << 24.0 << QColor(192, 192, 255)
+                            << left << true;
+    QTest::newRow("Label5") << "Label5" << QRect(16, 248, 409, 25) << 18.0 << QColor(Qt::black)
+                            << left << false;
+    QTest::newRow("Com") << "Com" << QRect(136, 304, 169, 41) << 24.0 << QColor(0, 255, 0)
+                         << int(Qt::AlignCenter) << true;
+}
+
+void TestBattle::controls() {
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(qreal, points);
+    QFETCH(QColor, back);
+    QFETCH(int, alignment);
+    QFETCH(bool, border);
+
+    BattleRig rig;
+    auto* label = rig.battle.findChild<QLabel*>(name);
+    QVERIFY(label);
+    QCOMPARE(label->geometry(), geometry);
+    QCOMPARE(label->font().family(), QString::fromUtf16(PGothic));
+    QCOMPARE(label->font().pointSizeF(), points);
+    QCOMPARE(BackColor(*label), back);
+    QCOMPARE(int(label->alignment()), alignment);
+    QCOMPARE(label->frameShape() == QFrame::Box, border);
+    QVERIFY(!label->accessibleName().isEmpty());
+    if (name == "Label2")
+        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    if (name == "Label5")
+        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(255, 255, 0));
+}
+
+void TestBattle::countDown_data() {
+    QTest::addColumn<GameMode>("mode");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QString>("modeLine");
+    QTest::addColumn<QString>("scoreLine");
+    QTest::addColumn<QString>("clockLine");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<int>("clock");
+
+    QTest::newRow("Normal 1") << GameMode::Normal << 1 << "ノーマルモード 1分"
+                              << "0問"
+                              << "" << 600 << 600;
+    QTest::newRow("Normal 3") << GameMode::Normal << 3 << "ノーマルモード 3分"
+                              << "0問"
+                              << "" << 1800 << 1800;
+    QTest::newRow("Survival 2") << GameMode::Survival << 2 << "サバイバルモード 20秒"
+                                << "0"
+                                << "" << 200 << 200;
+    QTest::newRow("Survival 3") << GameMode::Survival << 3 << "サバイバルモード 30秒"
+                                << "0"
+                                << "" << 300 << 300;
+    QTest::newRow("Contest 1") << GameMode::Contest << 1 << "コンテストモード 20問"
+                               << "0問"
+                               << "00 分 00 秒 0" << 0 << 0;
+    QTest::newRow("Contest 3") << GameMode::Contest << 3 << "コンテストモード 60問"
+                               << "0問"
+                               << "00 分 00 秒 0" << 0 << 0;
+}
+
+void TestBattle::countDown() {
+    QFETCH(GameMode, mode);
+    QFETCH(int, level);
+    QFETCH(QString, modeLine);
+    QFETCH(QString, scoreLine);
+    QFETCH(QString, clockLine);
+    QFETCH(int, limit);
+    QFETCH(int, clock);
+
+    BattleRig rig;
+    Battle& b = rig.battle;
+    Settings& s = rig.state.settings;
+    s.NormalLevel = s.SurvivalLevel = s.ContestLevel = static_cast<std::int16_t>(level);
+    rig.queueQuestion(3, 4);
+    b.StartBattle(mode);
+
+    const BattleState& st = rig.state.battle;
+    QVERIFY(b.isVisible());
+    QVERIFY(!rig.title.isVisible());
+    QCOMPARE(st.Phase, BattlePhase::Three);
+    QCOMPARE(st.Level, level);
+    QCOMPARE(st.Low, 1);
+    QCOMPARE(st.High, 9);
+    QCOMPARE(b.Label2->text(), modeLine);
+    QCOMPARE(b.Label3->text(), QStringLiteral("3"));
+    QCOMPARE(b.Label3->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    QCOMPARE(b.Label8->text(), scoreLine);
+    QCOMPARE(b.Label7->text(), QString());
+    QCOMPARE(b.Label6->text(), QStringLiteral("|"));
+    QCOMPARE(b.Label5->text(), clockLine);
+    QCOMPARE(b.Label5->width(), 409);
+    QCOMPARE(b.Com->text(), QStringLiteral("中止"));
+    QVERIFY(b.Timer1->isActive());
+    QCOMPARE(b.Timer1->interval(), 1000);
+    QCOMPARE(b.focusWidget(), b.Comm);
+
+    const QStringList digits = {QStringLiteral("2"), QStringLiteral("1")};
+    for (const QString& digit : digits) {
+        rig.type(QStringLiteral("5 4\r\b"));
+        QCOMPARE(st.Input, QString());
+        QCOMPARE(b.Label6->text(), QStringLiteral("|"));
+        b.Timer1Tick();
+        QCOMPARE(b.Label3->text(), digit);
+        QCOMPARE(b.Timer1->interval(), 1000);
+    }
+    rig.type(QStringLiteral("5"));
+    QCOMPARE(rig.host.beeps, 0);
+    QCOMPARE(st.Phase, BattlePhase::One);
+
+    b.Timer1Tick();
+    QCOMPARE(st.Phase, BattlePhase::Running);
+    QCOMPARE(b.Label3->text(), QStringLiteral("たして 7 かけて 12"));
+    QCOMPARE(b.Label3->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    QCOMPARE(rig.host.beeps, 1);
+    QCOMPARE(b.Timer1->interval(), 100);
+    QVERIFY(b.Timer1->isActive());
+    QCOMPARE(st.Limit, limit);
+    QCOMPARE(st.Clock, clock);
+    QCOMPARE(b.Label5->width(), 409);
+    QCOMPARE(b.focusWidget(), b.Comm);
+}
+
+void TestBattle::normalBarShrinksAndTimeRunsOut() {
+    BattleRig rig;
+    Battle& b = rig.battle;
+    rig.begin(GameMode::Normal);
+    rig.type(QStringLiteral("12"));
+
+    // 6135 twips of 600 tenths: 6124.775 twips after one tick, 3067.5 after 300, 10.225 after
+    // 599, to the nearest pixel.
+    rig.ticks(1);
+    QCOMPARE(b.Label5->width(), 408);
+    rig.ticks(299);
+    QCOMPARE(b.Label5->width(), 205);
+    rig.ticks(299);
+    QCOMPARE(b.Label5->width(), 1);
+    QCOMPARE(rig.state.battle.Phase, BattlePhase::Running);
+    QCOMPARE(rig.state.battle.Clock, 1);
+    QCOMPARE(rig.state.battle.Input, QStringLiteral("12"));
+
+    rig.ticks(1);
+    QCOMPARE(rig.state.battle.Phase, BattlePhase::Idle);
+    QCOMPARE(rig.state.battle.Clock, 0);
+    QVERIFY(!b.Timer1->isActive());
+    QCOMPARE(b.Label3->text(), QStringLiteral("Time Over ..."));
+    QCOMPARE(b.Label5->width(), 1);
+    QCOMPARE(b.Com->text(), Menu);
+    QVERIFY(rig.host.messages.empty());
+
+    const int beeps = rig.host.beeps;
+    rig.ticks(5);
+    rig.type(QStringLiteral("3 4\r"));
+    QCOMPARE(rig.state.battle.Clock, 0);
+    QCOMPARE(b.Label6->text(), QStringLiteral("12|"));
+    QCOMPARE(b.Label5->width(), 1);
+    QCOMPARE(rig.host.beeps, beeps);
+}
+
+void TestBattle::survivalBarAfterNewQuestion() {
+    BattleRig rig;
+    Battle& b = rig.battle;
+    rig.state.settings.SurvivalLevel = 1;
+    rig.begin(GameMode::Survival);
+    rig.ticks(50);
+    QCOMPARE(b.Label5->width(), 205);
+
+    rig.type(QStringLiteral("1 1\r"));
+    QCOMPARE(rig.state.battle.Clock, 50);
+    rig.answer();
+    QCOMPARE(rig.state.battle.Clock, 100);
+    QCOMPARE(b.Label5->width(), 205);
+    rig.ticks(1);
+    QCOMPARE(b.Label5->width(), 405);
+
+    rig.ticks(98);
+    QCOMPARE(rig.state.battle.Phase, BattlePhase::Running);
+    rig.ticks(1);
+    QCOMPARE(rig.state.battle.Phase, BattlePhase::Idle);
+    QCOMPARE(b.Label3->text(), QStringLiteral("Time Over ..."));
+}
+
+void TestBattle::contestClock() {
+    BattleRig rig;
+    Battle& b = rig.battle;
+    rig.begin(GameMode::Contest);
+    rig.ticks(754);
+    QCOMPARE(b.Label5->text(), QStringLiteral("01 分 15 秒 4"));
+    QCOMPARE(b.Label5->width(), 409);
+    rig.ticks(35999 - 754);
+    QCOMPARE(b.Label5->text(), QStringLiteral("59 分 59 秒 9"));
+    QCOMPARE(rig.state.battle.Phase, BattlePhase::Running);
+
+    rig.ticks(1);
+    QCOMPARE(b.Label5->text(), QStringLiteral("60 分 00 秒 0"));
+    QCOMPARE(rig.state.battle.Phase, BattlePhase::Idle);
+    QCOMPARE(b.Label3->text(), QStringLiteral("Time Over ..."));
+    QCOMPARE(rig.state.battle.Score, 36000);
+    QVERIFY(!b.Timer1->isActive());
+
+    rig.ticks(1);
+    QCOMPARE(b.Label5->text(), QStringLiteral("60 分 00 秒 0"));
+    QCOMPARE(rig.state.battle.Clock, 36000);
+}
+
+void TestBattle::keyGrammar_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<int>("beeps");
+
+    QTest::newRow("digits") << "1234"
+                            << "1234" << 0;
+    QTest::newRow("space separates") << "3 4"
+                                     << "3と4" << 0;
+    QTest::newRow("& separates") << "3&4"
+                                 << "3と4" << 0;
+    QTest::newRow(", separates") << "3,4"
+                                 << "3と4" << 0;
+    QTest::newRow(". separates") << "3.4"
+                                 << "3と4" << 0;
+    QTest::newRow("_ separates") << "3_4"
+                                 << "3と4" << 0;
+    QTest::newRow("separator first") << " "
+                                     << "" << 1;
+    QTest::newRow("second separator") << "3 4,"
+                                      << "3と4" << 1;
+    QTest::newRow("separator after minus") << "-."
+                                           << "-" << 1;
+    QTest::newRow("minus at start") << "-3"
+                                    << "-3" << 0;
+    QTest::newRow("minus after separator") << "-3 -4"
+                                           << "-3と-4" << 0;
+    QTest::newRow("minus after digit") << "3-"
+                                       << "3" << 1;
+    QTest::newRow("minus after minus") << "--"
+                                       << "-" << 1;
+    QTest::newRow("zero after minus") << "-0"
+                                      << "-" << 1;
+    QTest::newRow("zero after separator minus") << "3 -0"
+                                                << "3と-" << 1;
+    QTest::newRow("digits after lone zero") << "0123456789"
+                                            << "0" << 9;
+    QTest::newRow("zeros after zero") << "005"
+                                      << "005" << 0;
+    QTest::newRow("digit after separator zero") << "3 05"
+                                                << "3と0" << 1;
+    QTest::newRow("digit after separator zeros") << "3 005"
+                                                 << "3と005" << 0;
+    QTest::newRow("digit after zero separator") << "0 5"
+                                                << "0と5" << 0;
+    QTest::newRow("backspace") << "12\b"
+                               << "1" << 0;
+    QTest::newRow("slash deletes") << "12/"
+                                   << "1" << 0;
+    QTest::newRow("backspace separator") << "3 \b4"
+                                         << "34" << 0;
+    QTest::newRow("backspace on empty") << "\b"
+                                        << "" << 1;
+    QTest::newRow("slash on empty") << "/"
+                                    << "" << 1;
+    QTest::newRow("escape") << "-3 4\x1b"
+                            << "" << 0;
+    QTest::newRow("escape on empty") << "\x1b"
+                                     << "" << 0;
+    QTest::newRow("unlisted keys") << "3a+*Z4"
+                                   << "34" << 0;
+    QTest::newRow("negative code") << QString::fromUtf16(u"3é4") << "34" << 0;
+    QTest::newRow("control codes") << "3\t\x01\x1f"
+                                   << "3" << 0;
+    QTest::newRow("nine characters") << "-1234 567"
+                                     << "-1234と567" << 0;
+    QTest::newRow("tenth digit") << "1234567890"
+                                 << "123456789" << 1;
+    QTest::newRow("full: minus, separators, letters, zero") << "12345678 -.a0"
+                                                            << "12345678と" << 4;
+    QTest::newRow("full: negative code") << QString::fromUtf16(u"123456789é") << "123456789" << 0;
+    QTest::newRow("full: control codes") << "123456789\t\x01"
+                                         << "123456789" << 0;
+    QTest::newRow("full: backspace") << "123456789\b"
+                                     << "12345678" << 0;
+    QTest::newRow("full: slash") << "123456789/"
+                                 << "12345678" << 0;
+    QTest::newRow("full: escape") << "123456789\x1b"
+                                  << "" << 0;
+    QTest::newRow("eight nines, separator, one") << "99999999 1"
+                                                 << "99999999と" << 1;
+}
+
+void TestBattle::keyGrammar() {
+    QFETCH(QString, keys);
+    QFETCH(QString, input);
+    QFETCH(int, beeps);
+
+    BattleRig rig;
+    rig.begin(GameMode::Normal);
+    rig.battle.Label7->setText(QStringLiteral("正解！"));
+    const int before = rig.host.beeps;
+    rig.type(keys);
+    QCOMPARE(rig.state.battle.Input, input);
+    QCOMPARE(rig.battle.Label6->text(), input + QStringLiteral("|"));
+    QCOMPARE(rig.host.beeps - before, beeps);
+    QCOMPARE(rig.battle.Label7->text(), QString());
+    QCOMPARE(rig.battle.Label3->text(), QStringLiteral("たして 7 かけて 12"));
+}
+
+void TestBattle::keyCodes_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("code"); // 0: no code
+
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << "\b" << 8;
+    QTest::newRow("Backspace without text") << int(Qt::Key_Backspace) << "" << 8;
+    QTest::newRow("Return") << int(Qt::Key_Return) << "\r" << 13;
+    QTest::newRow("Enter") << int(Qt::Key_Enter) << "" << 13;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << "\x1b" << 27;
+    QTest::newRow("digit") << int(Qt::Key_5) << "5" << 53;
+    QTest::newRow("keypad slash") << int(Qt::Key_Slash) << "/" << 47;
+    QTest::newRow("space") << int(Qt::Key_Space) << " " << 32;
+    QTest::newRow("tab") << int(Qt::Key_Tab) << "\t" << 9;
+    QTest::newRow("letter") << int(Qt::Key_A) << "a" << 97;
+    QTest::newRow("shift alone") << int(Qt::Key_Shift) << "" << 0;
+    QTest::newRow("arrow") << int(Qt::Key_Left) << "" << 0;
+    QTest::newRow("kana") << 0 << "と" << -1;
+    QTest::newRow("two characters") << 0 << "ab" << -1;
+    QTest::newRow("Latin-1") << int(Qt::Key_Eacute) << QString::fromUtf16(u"é") << -1;
+}
+
+void TestBattle::keyCodes() {
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(int, code);
+    const auto result = KeyCode(key, text);
+    QCOMPARE(result.has_value(), code != 0);
+    if (result)
+        QCOMPARE(*result, code);
+}
+
+void TestBattle::typedKeysReachTheRun() {
+    BattleRig rig;
+    Battle& b = rig.battle;
+    rig.begin(GameMode::Normal);
+    QTest::keyClicks(b.Comm, QStringLiteral("3\t 4"));
+    QCOMPARE(rig.state.battle.Input, QStringLiteral("3と4"));
+    QCOMPARE(b.focusWidget(), b.Comm);
+    QTest::keyClick(b.Comm, Qt::Key_Backspace);
+    QCOMPARE(rig.state.battle.Input, QStringLiteral("3と"));
+    QTest::keyClick(b.Comm, Qt::Key_Shift);
+    QCOMPARE(rig.host.beeps, 1);
+    QTest::keyClicks(b.Comm, QStringLiteral("4"));
+    QTest::keyClick(b.Comm, Qt::Key_Enter);
+    QCOMPARE(b.Label7->text(), QStringLiteral("正解！"));
+    QTest::keyClicks(b.Comm, QStringLiteral("12"));
+    QTest::keyClick(b.Comm, Qt::Key_Escape);
+    QCOMPARE(rig.state.battle.Input, QString());
+}
+
+void TestBattle::judging_data() {
+    QTest::addColumn<int>("range");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<bool>("right");
+
+    QTest::newRow("in order") << 1 << 3 << 4 << "3 4" << true;
+    QTest::newRow("swapped") << 1 << 3 << 4 << "4 3" << true;
+    QTest::newRow("same product") << 1 << 3 << 4 << "2 6" << false;
+    QTest::newRow("same sum") << 1 << 3 << 4 << "1 6" << false;
+    QTest::newRow("one number") << 1 << 3 << 4 << "34" << false;
+    QTest::newRow("empty line") << 1 << 3 << 4 << "" << false;
+    QTest::newRow("empty second part, 5 and 0") << 2 << 5 << 0 << "5 " << true;
+    QTest::newRow("empty second part, 5 and 1") << 2 << 5 << 1 << "5 " << false;
+    QTest::newRow("lone minus reads 0") << 2 << 5 << 0 << "5 -" << true;
+    QTest::newRow("leading zeros") << 2 << 5 << 4 << "005 4" << true;
+    QTest::newRow("negatives") << 4 << -3 << -4 << "-3 -4" << true;
+    QTest::newRow("one sign wrong") << 4 << -3 << -4 << "3 -4" << false;
+    QTest::newRow("mixed signs") << 4 << -5 << 2 << "2 -5" << true;
+    QTest::newRow("eight nines") << 1 << 3 << 4 << "99999999 1" << false;
+    QTest::newRow("full line") << 1 << 3 << 4 << "123456789" << false;
+}
+
+void TestBattle::judging() {
+    QFETCH(int, range);
+    QFETCH(int, first);
+    QFETCH(int, second);
+    QFETCH(QString, keys);
+    QFETCH(bool, right);
+
+    BattleRig rig;
+    Battle& b = rig.battle;
+    rig.state.settings.RangeIndex = static_cast<std::uint8_t>(range);
+    rig.begin(GameMode::Normal, first, second);
+    const QString question = b.Label3->text();
+    rig.ticks(7);
+    rig.type(keys);
+    const int beeps = rig.host.beeps;
+    rig.type(QStringLiteral("\r"));
+
+    QCOMPARE(rig.state.battle.Input, QString());
+    QCOMPARE(b.Label6->text(), QStringLiteral("|"));
+    QCOMPARE(rig.state.battle.Clock, 593);
+    if (right) {
+        QCOMPARE(b.Label7->text(), QStringLiteral("正解！"));
+        QCOMPARE(b.Label8->text(), QStringLiteral("1問"));
+        QCOMPARE(rig.host.beeps, beeps + 1);
+        QCOMPARE(rig.state.battle.PrevFirst, first);
+        QCOMPARE(rig.state.battle.PrevSecond, second);
+        QVERIFY(b.Label3->text() != question);
+    } else {
+        QCOMPARE(b.Label7->text(), QStringLiteral("間違い..."));
+        QCOMPARE(b.Label8->text(), QStringLiteral("0問"));
+        QCOMPARE(rig.host.beeps, beeps);
+        QCOMPARE(b.Label3->text(), question);
+    }
+    QCOMPARE(rig.state.battle.Phase, BattlePhase::Running);
+}
+
+void TestBattle::contestClearedOnLastAnswer() {
+    BattleRig rig;
+    Battle& b = rig.battle;
+    rig.begin(GameMode::Contest);
+    for (int i = 0; i < 19; ++i) {
+        rig.ticks(3);
+        rig.answer();
+    }
+    QCOMPARE(b.Label8->text(), QStringLiteral("19問"));
+    QCOMPARE(rig.state.battle.Phase, BattlePhase::Running);
+    rig.type(QStringLiteral("1 1\r"));
+    QCOMPARE(rig.state.battle.Phase, BattlePhase::Running);
+
+    const QString last =
+        QStringLiteral("%1と%2").arg(rig.state.battle.First).arg(rig.state.battle.Second);
+    const int beeps = rig.host.beeps;
+    rig.answer();
+    QCOMPARE(rig.state.battle.Phase, BattlePhase::Idle);
+    QCOMPARE(b.Label8->text(), QStringLiteral("20問"));
+    QCOMPARE(b.Label7->text(), QStringLiteral("正解！"));
+    QCOMPARE(b.Label6->text(), last + QStringLiteral("|"));
+    QCOMPARE(b.Label3->text(), QStringLiteral("Clear!"));
+    QCOMPARE(rig.state.battle.Score, 57);
+    QCOMPARE(rig.host.beeps, beeps);
+    QVERIFY(!b.Timer1->isActive());
+    QCOMPARE(b.Com->text(), Menu);
+}
+
+void TestBattle::survivalPoints_data() {
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<int>("points");
+
+    QTest::newRow("before the first tick") << 1 << 0 << 200;
+    QTest::newRow("one tick of 100") << 1 << 1 << 199;
+    QTest::newRow("last moment of 100") << 1 << 99 << 101;
+    QTest::newRow("one tick of 200") << 2 << 1 << 199;
+    QTest::newRow("last moment of 200") << 2 << 199 << 100;
+    QTest::newRow("half of 300") << 3 << 150 << 150;
+    // 29 / 100 * 100 is just below 29 in double precision.
+    QTest::newRow("29 of 100 left") << 1 << 71 << 128;
+}
+
+void TestBattle::survivalPoints() {
+    QFETCH(int, level);
+    QFETCH(int, ticks);
+    QFETCH(int, points);
+
+    BattleRig rig;
+    rig.state.settings.SurvivalLevel = static_cast<std::int16_t>(level);
+    rig.begin(GameMode::Survival);
+    rig.ticks(ticks);
+    rig.answer();
+    QCOMPARE(rig.state.battle.Score, points);
+    QCOMPARE(rig.battle.Label8->text(), QString::number(points));
+
+    rig.answer();
+    QCOMPARE(rig.state.battle.Score, points + 200);
+}
+
+void TestBattle::randomBetween_data() {
+    QTest::addColumn<int>("low");
+    QTest::addColumn<int>("high");
+    QTest::addColumn<float>("draw");
+    QTest::addColumn<int>("value");
+
+    QTest::newRow("lowest") << 1 << 9 << 0.0f << 1;
+    QTest::newRow("highest") << 1 << 9 << 0.99999994f << 9;
+    QTest::newRow("swapped bounds") << 9 << 1 << 0.0f << 1;
+    QTest::newRow("swapped bounds, highest") << 9 << 1 << 0.99999994f << 9;
+    QTest::newRow("middle of -20..20") << -20 << 20 << 0.5f << 0;
+    QTest::newRow("one value") << 4 << 4 << 0.75f << 4;
+    // 41 x 5319605 / 2^24 is 12.99999982 exactly but 13 in single precision.
+    QTest::newRow("single precision") << -20 << 20 << 5319605.0f / 16777216.0f << -7;
+    QTest::newRow("single precision 0..10") << 0 << 10 << 7626007.0f / 16777216.0f << 5;
+}
+
+void TestBattle::randomBetween() {
+    QFETCH(int, low);
+    QFETCH(int, high);
+    QFETCH(float, draw);
+    QFETCH(int, value);
+    ScriptedHost host;
+    host.draws = {draw};
+    QCOMPARE(RandomBetween(host, static_cast<std::int16_t>(low), static_cast<std::int16_t>(high)),
+             value);
+    QVERIFY(host.draws.empty());
+}
+
+void TestBattle::nextQuestion_data() {
+    QTest::addColumn<GameMode>("mode");
+    QTest::addColumn<int>("range");
+    QTest::addColumn<int>("prevFirst");
+    QTest::addColumn<int>("prevSecond");
+    QTest::addColumn<QList<int>>("pairs"); // drawn pairs; the last one is taken
+    QTest::addColumn<QString>("question");
+
+    const auto normal = GameMode::Normal;
+    QTest::newRow("same pair again")
+        << normal << 1 << 3 << 4 << QList<int>{3, 4, 5, 6} << "たして 11 かけて 30";
+    QTest::newRow("swapped repeat")
+        << normal << 1 << 3 << 4 << QList<int>{4, 3, 4, 3, 1, 2} << "たして 3 かけて 2";
+    QTest::newRow("same sum, other product")
+        << normal << 1 << 3 << 4 << QList<int>{2, 5} << "たして 7 かけて 10";
+    QTest::newRow("same product, other sum")
+        << normal << 1 << 3 << 4 << QList<int>{2, 6} << "たして 8 かけて 12";
+    QTest::newRow("zero and zero")
+        << normal << 2 << 1 << 1 << QList<int>{0, 0, 0, 7} << "たして 7 かけて 0";
+    QTest::newRow("zero and zero, Survival")
+        << GameMode::Survival << 2 << 1 << 1 << QList<int>{0, 0, 3, 0} << "たして 3 かけて 0";
+    QTest::newRow("a zero in Contest")
+        << GameMode::Contest << 2 << 1 << 1 << QList<int>{0, 7, 7, 0, 0, 0, 2, 5}
+        << "たして 7 かけて 10";
+    QTest::newRow("equal numbers")
+        << normal << 0 << 0 << 0 << QList<int>{1, 1} << "たして 2 かけて 1";
+    QTest::newRow("negatives") << normal << 4 << 0 << 0 << QList<int>{-5, 2}
+                               << "たして -3 かけて -10";
+    QTest::newRow("same pair in Contest")
+        << GameMode::Contest << 6 << -20 << 20 << QList<int>{20, -20, -20, -19}
+        << "たして -39 かけて 380";
+}
+
+void TestBattle::nextQuestion() {
+    QFETCH(GameMode, mode);
+    QFETCH(int, range);
+    QFETCH(int, prevFirst);
+    QFETCH(int, prevSecond);
+    QFETCH(QList<int>, pairs);
+    QFETCH(QString, question);
+
+    BattleRig rig;
+    BattleState& st = rig.state.battle;
+    st.Mode = mode;
+    st.Low = NumberRanges[range].Low;
+    st.High = NumberRanges[range].High;
+    st.Limit = 300;
+    st.Clock = 7;
+    st.First = static_cast<std::int16_t>(prevFirst);
+    st.Second = static_cast<std::int16_t>(prevSecond);
+    for (int v : pairs)
+        rig.host.draws.push_back(DrawFor(v, st.Low, st.High));
+
+    rig.battle.NextQuestion();
+    QVERIFY(rig.host.draws.empty());
+    QCOMPARE(st.First, pairs.at(pairs.size() - 2));
+    QCOMPARE(st.Second, pairs.last());
+    QCOMPARE(st.PrevFirst, prevFirst);
+    QCOMPARE(st.PrevSecond, prevSecond);
+    QCOMPARE(rig.battle.Label3->text(), question);
+    QCOMPARE(rig.host.beeps, 1);
+    QCOMPARE(st.Clock, mode == GameMode::Survival ? 300 : 7);
+}
+
+void TestBattle::questionCarriesOverRuns() {
+    BattleRig rig;
+    rig.begin(GameMode::Normal, 3, 4);
+    rig.battle.ComClick();
+    rig.battle.ComClick();
+    QVERIFY(rig.title.isVisible());
+
+    rig.queueQuestion(4, 3);
+    rig.queueQuestion(2, 2);
+    rig.battle.StartBattle(GameMode::Normal);
+    rig.ticks(3);
+    QVERIFY(rig.host.draws.empty());
+    QCOMPARE(rig.battle.Label3->text(), QStringLiteral("たして 4 かけて 4"));
+}
+
+QTEST_MAIN(TestBattle)
+#include "tst_battle.moc"
