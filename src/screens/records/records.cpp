@@ -1,11 +1,158 @@
 #include "screens/records/records.h"
 
+#include "model/game_state.h"
+#include "screens/look.h"
+#include "screens/records/record_line.h"
+
+#include <QFrame>
+#include <QListWidget>
+#include <QPushButton>
+
 namespace sorobina {
+
+namespace {
+
+const QColor Chosen(255, 255, 0);
+const QColor NotChosen(224, 224, 224);
+
+// The colour is the button's state: the click handlers read it back.
+void Paint(QPushButton& button, bool chosen) {
+    SetBackColor(button, chosen ? Chosen : NotChosen);
+    button.setAccessibleDescription(chosen ? QStringLiteral("選択中") : QString());
+}
+
+bool IsMode(int index) {
+    return index >= 0 && index < RecordTable::Modes;
+}
+bool IsLevel(int index) {
+    return index >= 1 && index <= RecordTable::Levels;
+}
+
+QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& caption,
+                        QRect geometry) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setAccessibleName(caption);
+    button->setGeometry(geometry);
+    button->setFont(ScreenFont(PGothic, 18));
+    return button;
+}
+
+// The style tints a dialog's default button, which would hide its colour.
+QPushButton* MakeColourButton(QWidget* parent, const QString& name, const QString& caption,
+                              QRect geometry) {
+    QPushButton* button = MakeButton(parent, name, caption, geometry);
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
 
 Records::Records(GameState& state, QWidget* parent) : QDialog(parent), state_(state) {
     setObjectName(QStringLiteral("Records"));
+    setWindowTitle(QStringLiteral("記録"));
+    setAccessibleName(QStringLiteral("記録"));
+    MakeFixedWindow(*this, 6855, 6015);
+
+    const std::array<const char16_t*, 3> modes = {u"ノーマル", u"サバイバル", u"コンテスト"};
+    const std::array<int, 3> lefts = {240, 2400, 4560};
+    for (int i = 0; i < 3; ++i) {
+        Kirik[i] =
+            MakeColourButton(this, QStringLiteral("Kirik(%1)").arg(i), QString::fromUtf16(modes[i]),
+                             TwipsRect(lefts[i], 240, 2055, 495));
+        connect(Kirik[i], &QPushButton::clicked, this, [this, i] { KirikClick(i); });
+    }
+
+    Line1 = new QFrame(this);
+    Line1->setObjectName(QStringLiteral("Line1"));
+    Line1->setAccessibleName(QStringLiteral("区切り線"));
+    Line1->setFrameShape(QFrame::HLine);
+    Line1->setFrameShadow(QFrame::Sunken);
+    Line1->setGeometry(TwipsRect(120, 840 - 15, 6600, 30));
+
+    for (int j = 1; j <= 3; ++j) {
+        QPushButton* button = MakeColourButton(this, QStringLiteral("Levl(%1)").arg(j), QString(),
+                                               TwipsRect(lefts[j - 1], 960, 2055, 495));
+        connect(button, &QPushButton::clicked, this, [this, j] { LevlClick(j); });
+        Levl[j - 1] = button;
+    }
+
+    List1 = new QListWidget(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->setAccessibleName(QStringLiteral("記録"));
+    List1->setGeometry(TwipsRect(240, 1560, 6375, 3660));
+    QFont listFont = ScreenFont(Gothic, 18);
+    listFont.setFixedPitch(true);
+    listFont.setStyleHint(QFont::Monospace);
+    List1->setFont(listFont);
+
+    Closer = MakeButton(this, QStringLiteral("Closer"), QStringLiteral("閉じる"),
+                        TwipsRect(2400, 5400, 2055, 495));
+    connect(Closer, &QPushButton::clicked, this, &Records::CloserClick);
+
+    const RecordsChoice& choice = state_.viewer;
+    for (int i = 0; i < 3; ++i)
+        Paint(*Kirik[i], i == choice.UK);
+    ShowLevelCaptions(choice.UK);
+    for (int j = 1; j <= 3; ++j)
+        Paint(*Levl[j - 1], j == choice.UL);
 }
 
-void Records::Refres(std::uint8_t, std::uint8_t) {}
+void Records::Refres(std::uint8_t Fst, std::uint8_t Snd) {
+    FillList();
+    if (Fst < 10)
+        KirikClick(Fst);
+    if (Snd < 10)
+        LevlClick(Snd);
+}
+
+void Records::KirikClick(int index) {
+    if (!IsMode(index) || BackColor(*Kirik[index]) != NotChosen)
+        return;
+    List1->clear();
+    for (int i = 0; i < 3; ++i)
+        Paint(*Kirik[i], i == index);
+    ShowLevelCaptions(index);
+    for (QPushButton* button : Levl)
+        Paint(*button, false);
+    state_.viewer.UK = static_cast<std::uint8_t>(index);
+    LevlClick(1);
+}
+
+void Records::LevlClick(int index) {
+    if (!IsLevel(index) || BackColor(*Levl[index - 1]) == Chosen)
+        return;
+    for (int j = 1; j <= 3; ++j)
+        Paint(*Levl[j - 1], j == index);
+    state_.viewer.UL = static_cast<std::uint8_t>(index);
+    Refres(10, 10);
+}
+
+void Records::CloserClick() {
+    reject();
+}
+
+void Records::FillList() {
+    List1->clear();
+    const RecordsChoice& choice = state_.viewer;
+    if (!IsMode(choice.UK) || !IsLevel(choice.UL))
+        return;
+    const auto mode = static_cast<GameMode>(choice.UK);
+    for (int rank = 1; rank <= RecordTable::Ranks; ++rank)
+        List1->addItem(RecordLine(mode, rank, state_.records.at(mode, choice.UL, rank)));
+}
+
+void Records::ShowLevelCaptions(int mode) {
+    // Minutes of a Normal run, seconds per Survival question, questions of a Contest run.
+    static constexpr std::array<int, 3> steps = {1, 10, 20};
+    static constexpr std::array<const char16_t*, 3> units = {u"分モード", u"秒モード", u"問モード"};
+    for (int j = 1; j <= 3; ++j) {
+        const QString caption =
+            IsMode(mode) ? QString::number(j * steps[mode]) + QString::fromUtf16(units[mode])
+                         : QString();
+        Levl[j - 1]->setText(caption);
+        Levl[j - 1]->setAccessibleName(caption);
+    }
+}
 
 } // namespace sorobina

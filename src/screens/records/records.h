@@ -1,15 +1,19 @@
 #pragma once
 
 #include <QDialog>
-
+#include <array>
 #include <cstdint>
+
+class QFrame;
+class QListWidget;
+class QPushButton;
 
 namespace sorobina {
 
 struct GameState;
 
 // The records viewer: one list of the high-score table at a time. Built for each opening from
-// the choice kept in the game state.
+// the choice kept in the game state (GameState::viewer), which it reads and writes there.
 class Records : public QDialog {
     Q_OBJECT
 public:
@@ -18,7 +22,22 @@ public:
     // Refills the list; then a value below 10 acts as a click on that mode or level button.
     void Refres(std::uint8_t Fst, std::uint8_t Snd);
 
+    // A mode 0..2 and a level 1..3; other indices do nothing.
+    void KirikClick(int index);
+    void LevlClick(int index);
+    void CloserClick();
+
+    std::array<QPushButton*, 3> Kirik{};
+    // Levl[j - 1] is the button of level j, "Levl(j)".
+    std::array<QPushButton*, 3> Levl{};
+    QFrame* Line1;
+    QListWidget* List1;
+    QPushButton* Closer;
+
 private:
+    void FillList();
+    void ShowLevelCaptions(int mode);
+
     GameState& state_;
 };
 
