@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
-
+#include <algorithm>
 #include <limits>
 
 #ifdef Q_OS_UNIX
@@ -24,7 +24,9 @@ QString withoutTrailingSeparator(const QString& path) {
 }
 
 #ifdef Q_OS_UNIX
-QString systemError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+QString systemError(int code) {
+    return QString::fromLocal8Bit(std::strerror(code));
+}
 
 // Makes a finished rename durable: the folder's entry is on disk once this returns.
 void syncFolderOf(const QString& path) {
@@ -62,7 +64,9 @@ QString applicationFolder(const QString& executableFolder) {
     return withoutTrailingSeparator(perUser);
 }
 
-QString currentDirectory() { return withoutTrailingSeparator(QDir::currentPath()); }
+QString currentDirectory() {
+    return withoutTrailingSeparator(QDir::currentPath());
+}
 
 Status setCurrentDirectory(const QString& path) {
 #ifdef Q_OS_UNIX
@@ -92,7 +96,8 @@ Status readFile(const QString& path, qint64 maxBytes, QByteArray& content) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return Status::failure(file.errorString());
-    content = file.read(maxBytes);
+    // QIODevice::read reserves the whole request up front: ask for no more than the file holds.
+    content = file.read(std::min(maxBytes, file.size()));
     if (file.error() != QFileDevice::NoError)
         return Status::failure(file.errorString());
     return Status::success();
@@ -119,7 +124,7 @@ Status writeFile(const QString& path, const QByteArray& content) {
 
 Status copyFile(const QString& from, const QString& to) {
     QByteArray content;
-    if (Status s = readFile(from, std::numeric_limits<int>::max(), content); !s.ok())
+    if (Status s = readFile(from, std::numeric_limits<qint64>::max(), content); !s.ok())
         return s;
     return writeFile(to, content);
 }

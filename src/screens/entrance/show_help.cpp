@@ -2,8 +2,23 @@
 
 #include "host/host.h"
 
+#include <QStringList>
+
 namespace sorobina {
 
-void ShowHelp(Host&) {}
+void ShowHelp(Host& host) {
+    const QString folder = host.applicationFolder();
+    // Should the folder not be entered, the start is still tried: the opener also looks for the
+    // page beside the executable, and a failed start names the folder in its message.
+    static_cast<void>(host.setCurrentDirectory(folder));
+    if (host.startProgram(QStringLiteral("Explorer Readme.htm")).ok())
+        return;
+    const QStringList lines = {
+        QStringLiteral("Internet Explorer が使用できません。"),
+        QStringLiteral("ヘルプは ") + folder,
+        QStringLiteral("にある Readme.htm です。これをお読みになって下さい。"),
+    };
+    host.message(lines.join(QStringLiteral("\r\n")), MessageIcon::Warning, MessageButtons::Ok);
+}
 
 } // namespace sorobina
