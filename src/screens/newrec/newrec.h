@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QDialog>
-
+#include <array>
 #include <cstdint>
+
+class QLabel;
+class QPushButton;
 
 namespace sorobina {
 
@@ -10,7 +13,7 @@ class FixedName;
 
 // The name-entry screen for a new record. Created when first needed and then only hidden, so
 // it keeps the last name; Exxt stores the name into the given FixedName and hides the screen
-// with the result Accepted, the close box rejects it.
+// with the result Accepted, the close box rejects it. Only the mouse enters a name.
 class NewRec : public QDialog {
     Q_OBJECT
 public:
@@ -19,8 +22,30 @@ public:
     // Moves the cursor to cell Cpp (clamped to 0..3).
     void Cur(std::int16_t Cpp);
 
+    // Key i of the on-screen keyboard, 0..69; other indices do nothing.
+    void InpClick(int index);
+    // Cell i of the name, 0..3.
+    void NamClick(int index);
+    void ExxtClick();
+
+    // The colour of the cells away from the cursor.
+    static QColor ButtonFace();
+
+    QLabel* Label1;
+    QLabel* Label2;
+    std::array<QLabel*, 4> Nam{};
+    QPushButton* Exxt;
+    std::array<QPushButton*, 70> Inp{};
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
+    void ShowInCell(int cell, const QString& text);
+
     FixedName& newName_;
+    std::int16_t cursor_ = 0;
 };
 
 } // namespace sorobina
