@@ -1,0 +1,249 @@
+// The title screen's way out (Exit and the close box, through the records save), the records
+// read at start-up, and its help button.
+
+#include "host/scripted_host.h"
+#include "model/game_state.h"
+#include "model/records_file.h"
+#include "screens/entrance/entrance.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+using namespace sorobina;
+
+namespace {
+
+QByteArray Contents(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "(cannot be read)";
+    return file.readAll();
+}
+
+bool Put(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(content) == content.size();
+}
+
+QStringList Entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+RecordTable BuiltIn() {
+    RecordTable table;
+    FillBuiltInRecords(table);
+    return table;
+}
+
+// A close request as the window system sends it, handed straight to the handler so that the
+// end of the program does not unwind through Qt's event dispatch.
+struct CloseRequest : Entrance {
+    static void deliver(Entrance& entrance) {
+        QCloseEvent event;
+        (entrance.*(&CloseRequest::closeEvent))(&event);
+    }
+};
+
+template <typename Call> bool Ends(Call call) {
+    try {
+        call();
+    } catch (const ProgramEnded&) {
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(MessageAnswer)
+
+class TestExit : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void exitSavesAndEnds_data();
+    void exitSavesAndEnds();
+    void abortKeepsTheTitleScreen_data();
+    void abortKeepsTheTitleScreen();
+    void corruptRecordsAtStartUp_data();
+    void corruptRecordsAtStartUp();
+
+    void helpStartsInTheApplicationFolder();
+    void helpCannotStart_data();
+    void helpCannotStart();
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString app_;
+    QString previous_;
+    qsizetype windows_ = 0;
+};
+
+void TestExit::init() {
+    windows_ = QApplication::topLevelWidgets().size();
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    app_ = dir_->filePath("app");
+    QVERIFY(QDir().mkpath(app_));
+    previous_ = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(app_));
+}
+
+void TestExit::cleanup() {
+    QDir::setCurrent(previous_);
+    dir_.reset();
+    QCOMPARE(QApplication::topLevelWidgets().size(), windows_);
+}
+
+void TestExit::exitSavesAndEnds_data() {
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("Coms(6)") << false;
+    QTest::newRow("close request") << true;
+}
+
+// Started with no files at all, leaving writes exactly the built-in records.
+void TestExit::exitSavesAndEnds() {
+    QFETCH(bool, closeBox);
+    ScriptedHost host;
+    host.appFolder = app_;
+    GameState state;
+    Entrance entrance(host, state);
+    entrance.Load();
+    host.journal.clear();
+
+    QVERIFY(Ends([&] { closeBox ? CloseRequest::deliver(entrance) : entrance.ComsClick(6); }));
+
+    QVERIFY(host.messages.empty());
+    QCOMPARE(host.journal, (QStringList{"cd " + app_, "write Sorobina.bak",
+                                        "copy Sorobina.bak -> " + app_ + "/Sorobina.dat",
+                                        "remove Sorobina.bak", "cd " + app_, "end"}));
+    QCOMPARE(Entries(app_), QStringList{"Sorobina.dat"});
+    QCOMPARE(Contents(app_ + "/Sorobina.dat").size(), 1620);
+    ScriptedHost reader;
+    GameState readBack;
+    LoadRecords(reader, readBack);
+    QVERIFY(reader.messages.empty());
+    QVERIFY(readBack.records == BuiltIn());
+}
+
+void TestExit::abortKeepsTheTitleScreen_data() {
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("button 終了") << false;
+    QTest::newRow("close box") << true;
+}
+
+void TestExit::abortKeepsTheTitleScreen() {
+    QFETCH(bool, closeBox);
+    ScriptedHost host;
+    host.appFolder = app_;
+    GameState state;
+    Entrance entrance(host, state);
+    entrance.Load();
+    host.failNext(ScriptedHost::Op::CopyFile, "Text file busy");
+    host.answers = {MessageAnswer::Abort};
+
+    if (closeBox)
+        QVERIFY(!entrance.close());
+    else
+        entrance.Coms[6]->click();
+
+    QVERIFY(!host.ended);
+    QCOMPARE(host.messages.size(), 1u);
+    QVERIFY(host.messages[0].text.startsWith(
+        "記録を書き込むことができませんでした。\rText file busy\r"));
+    QVERIFY(entrance.isVisible());
+    QVERIFY(state.records == BuiltIn());
+    QVERIFY(!QFileInfo::exists(app_ + "/Sorobina.dat"));
+}
+
+void TestExit::corruptRecordsAtStartUp_data() {
+    QTest::addColumn<MessageAnswer>("answer");
+    QTest::newRow("Abort") << MessageAnswer::Abort;
+    QTest::newRow("Ignore") << MessageAnswer::Ignore;
+}
+
+void TestExit::corruptRecordsAtStartUp() {
+    QFETCH(MessageAnswer, answer);
+    QByteArray corrupt(1620, '\0');
+    corrupt[0] = char(0x80);
+    QVERIFY(Put(app_ + "/Sorobina.dat", corrupt));
+    ScriptedHost host;
+    host.appFolder = app_;
+    host.answers = {answer};
+    GameState state;
+    Entrance entrance(host, state);
+
+    const bool ended = Ends([&] { entrance.Load(); });
+
+    QCOMPARE(host.messages.size(), 1u);
+    QCOMPARE(host.messages[0].text.split('\r').mid(0, 2),
+             (QStringList{"記録を読み込むことができませんでした。", "Overflow"}));
+    QCOMPARE(ended, answer == MessageAnswer::Abort);
+    // Abort ends inside the message: the title screen was never shown.
+    QCOMPARE(entrance.isVisible(), answer == MessageAnswer::Ignore);
+    if (answer == MessageAnswer::Ignore)
+        QVERIFY(state.records == BuiltIn());
+    QCOMPARE(Entries(app_), QStringList{"Sorobina.dat"});
+    QCOMPARE(Contents(app_ + "/Sorobina.dat"), corrupt);
+}
+
+void TestExit::helpStartsInTheApplicationFolder() {
+    ScriptedHost host;
+    host.appFolder = app_;
+    QVERIFY(QDir::setCurrent(dir_->path()));
+    GameState state;
+    Entrance entrance(host, state);
+    entrance.ComsClick(5);
+    QCOMPARE(host.journal, (QStringList{"cd " + app_, "start Explorer Readme.htm"}));
+    QCOMPARE(host.commandLines, QStringList{"Explorer Readme.htm"});
+    QCOMPARE(host.currentDirectory(), app_);
+    QVERIFY(host.messages.empty());
+}
+
+void TestExit::helpCannotStart_data() {
+    QTest::addColumn<QString>("folder"); // <app>: the test's application folder
+    QTest::addColumn<bool>("enters");
+    QTest::addColumn<bool>("starts");
+    QTest::newRow("start fails") << "<app>" << true << false;
+    QTest::newRow("start fails at the root") << "/" << true << false;
+    QTest::newRow("folder gone, start works") << "<app>/gone" << false << true;
+    QTest::newRow("folder gone, start fails") << "<app>/gone" << false << false;
+}
+
+void TestExit::helpCannotStart() {
+    QFETCH(QString, folder);
+    QFETCH(bool, enters);
+    QFETCH(bool, starts);
+    folder.replace("<app>", app_);
+    ScriptedHost host;
+    host.appFolder = folder;
+    if (!starts)
+        host.failNext(ScriptedHost::Op::StartProgram, "No such file or directory");
+    GameState state;
+    Entrance entrance(host, state);
+    entrance.ComsClick(5);
+
+    QCOMPARE(host.journal.mid(0, 2), (QStringList{"cd " + folder, "start Explorer Readme.htm"}));
+    QCOMPARE(host.currentDirectory(), enters ? folder : app_);
+    if (starts) {
+        QVERIFY(host.messages.empty());
+        return;
+    }
+    QCOMPARE(host.messages.size(), 1u);
+    QCOMPARE(host.messages[0].text, "Internet Explorer が使用できません。\r\nヘルプは " + folder +
+                                        "\r\nにある Readme.htm です。これをお読みになって下さい。");
+    QCOMPARE(host.messages[0].icon, MessageIcon::Warning);
+    QCOMPARE(host.messages[0].buttons, MessageButtons::Ok);
+}
+
+QTEST_MAIN(TestExit)
+#include "tst_exit.moc"
