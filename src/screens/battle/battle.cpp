@@ -39,9 +39,11 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const char16_t* accessibleN
     return label;
 }
 
+// A single border; the text starts right inside it, as in a label without one.
 void SetBorder(QLabel& label) {
     label.setFrameShape(QFrame::Box);
     label.setLineWidth(1);
+    label.setIndent(0);
 }
 
 } // namespace
