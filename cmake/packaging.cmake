@@ -1,0 +1,51 @@
+# Packages of the game, made by CPack from the install layout of install.cmake:
+#   Linux:   cpack -G DEB  -> sorobina_<version>_<arch>.deb, installing under /usr
+#   Windows: cpack -G ZIP  -> a folder to unpack anywhere the player may write
+#            cpack -G NSIS -> an installer for the current user
+
+set(CPACK_PACKAGE_NAME sorobina)
+set(CPACK_PACKAGE_VENDOR "Sorobina developers")
+set(CPACK_PACKAGE_CONTACT "Sorobina developers <sorobina@users.noreply.github.com>"
+    CACHE STRING "Maintainer named in the packages")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "mental arithmetic game: find two numbers from their sum and product")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Each question of Sorobina shows the sum and the product of two hidden whole numbers;\n"
+    "the player types the two numbers. Three modes (Normal, Survival, Contest), each with\n"
+    "three levels, and a table of the twenty best results of every mode and level.\n"
+    "The game's texts are Japanese.")
+string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+set(CPACK_PACKAGE_HOMEPAGE_URL "${SOROBINA_HOMEPAGE}")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY Sorobina)
+set(CPACK_STRIP_FILES ON)
+
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME "Sorobina-${PROJECT_VERSION}-windows")
+  # The game writes its records next to sorobina.exe, and the Start menu entry starts it in
+  # that folder; an install for the current user keeps the folder writable for its player.
+  set(CPACK_NSIS_INSTALL_ROOT "$LOCALAPPDATA\\\\Programs")
+  set(CPACK_NSIS_DEFINES "RequestExecutionLevel user")
+  set(CPACK_PACKAGE_EXECUTABLES sorobina Sorobina)
+  set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
+  set(CPACK_NSIS_DISPLAY_NAME Sorobina)
+  set(CPACK_NSIS_PACKAGE_NAME Sorobina)
+  set(CPACK_NSIS_INSTALLED_ICON_NAME sorobina.exe)
+  set(CPACK_NSIS_URL_INFO_ABOUT "${SOROBINA_HOMEPAGE}")
+else()
+  set(CPACK_GENERATOR DEB)
+  # The launcher and the desktop entry are written with the final prefix, not the staging one.
+  set(CPACK_SET_DESTDIR ON)
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION games)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  # dpkg-shlibdeps names the Qt and C++ runtime libraries with their versions.
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-ipafont-mincho, xdg-utils")
+  # canberra-gtk-play makes the beep follow the desktop's sound theme; without it the game
+  # falls back to the X bell.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-session-canberra, sound-theme-freedesktop, qt6-wayland")
+endif()
+
+include(CPack)

@@ -1,0 +1,156 @@
+#!/bin/sh
+# Checks of an installed Sorobina. check_install.sh STEP ARGS...
+#   install CMAKE BUILD PREFIX   installs BUILD afresh into PREFIX
+#   files PREFIX                 program folder, launcher, desktop entry, AppStream data, icons
+#   desktop PREFIX               desktop-file-validate on the desktop entry
+#   appstream PREFIX             appstreamcli on the AppStream data and what it names
+#   launcher CMAKE BUILD         the folder the launcher starts the game in, with a stand-in
+#                                for the game installed in a prefix of its own
+# Exits with 77 (skipped) when a tool it needs is missing.
+set -eu
+
+app_id=io.github.sorobina.Sorobina
+icon_sizes="16 22 24 32 48 64 128 256"
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+skip() {
+    echo "SKIP: $*"
+    exit 77
+}
+
+install_into() { # cmake build prefix
+    rm -rf "$3"
+    env -u DESTDIR "$1" --install "$2" --prefix "$3" >/dev/null || fail "cmake --install into $3"
+}
+
+# Width and height of a PNG, from its IHDR chunk.
+png_size() {
+    od -An -tu1 -j12 -N12 "$1" | awk '{
+        if ($1 != 73 || $2 != 72 || $3 != 68 || $4 != 82) { print "not-a-png"; exit }
+        printf "%dx%d\n", (($5 * 256 + $6) * 256 + $7) * 256 + $8, (($9 * 256 + $10) * 256 + $11) * 256 + $12
+    }'
+}
+
+check_files() {
+    prefix=$1
+    program=$prefix/lib/sorobina
+    [ -x "$program/sorobina" ] && [ -f "$program/sorobina" ] || fail "no program in $program"
+    [ -s "$program/Readme.htm" ] || fail "no Readme.htm beside the program"
+    launcher=$prefix/bin/sorobina
+    [ -x "$launcher" ] || fail "no launcher $launcher"
+    [ "$(head -n 1 "$launcher")" = "#!/bin/sh" ] || fail "the launcher is not a sh script"
+    entry=$prefix/share/applications/$app_id.desktop
+    [ -f "$entry" ] || fail "no desktop entry $entry"
+    grep -qx "Exec=\"$launcher\"" "$entry" || fail "the desktop entry does not start $launcher"
+    grep -qx "Icon=sorobina" "$entry" || fail "the desktop entry names another icon"
+    [ -f "$prefix/share/metainfo/$app_id.metainfo.xml" ] || fail "no AppStream data"
+    icons=$prefix/share/icons/hicolor
+    grep -q "<svg" "$icons/scalable/apps/sorobina.svg" || fail "no scalable icon"
+    for size in $icon_sizes; do
+        png=$icons/${size}x${size}/apps/sorobina.png
+        [ -f "$png" ] || fail "no icon $png"
+        [ "$(png_size "$png")" = "${size}x${size}" ] || fail "$png is $(png_size "$png")"
+    done
+    echo "installed files in place"
+}
+
+check_desktop() {
+    command -v desktop-file-validate >/dev/null || skip "desktop-file-validate not installed"
+    entry=$1/share/applications/$app_id.desktop
+    report=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $report"
+    # Hints are advice; errors and warnings are not accepted.
+    if printf '%s\n' "$report" | grep -E '(error|warning):'; then
+        fail "desktop-file-validate complains"
+    fi
+    echo "desktop entry valid"
+}
+
+check_appstream() {
+    command -v appstreamcli >/dev/null || skip "appstreamcli not installed"
+    appstreamcli validate --no-net --strict "$1/share/metainfo/$app_id.metainfo.xml" ||
+        fail "appstreamcli validate"
+    # The tree check also finds the desktop entry and the icon that the data names.
+    appstreamcli validate-tree --no-net --strict "$1" || fail "appstreamcli validate-tree"
+}
+
+# Runs the launcher from an unrelated folder as the given user ("" for this one); the stand-in
+# game prints the folder it was started in, then its arguments and XDG_DATA_HOME.
+run_launcher() { # as_user launcher env-assignments...
+    as=$1
+    shift
+    launcher=$1
+    shift
+    if [ -n "$as" ]; then
+        (cd "$work/elsewhere" && setpriv --reuid="$as" --regid="$as" --clear-groups \
+            env -u XDG_DATA_HOME "$@" "$launcher" "two words" "" "-x")
+    else
+        (cd "$work/elsewhere" && env -u XDG_DATA_HOME "$@" "$launcher" "two words" "" "-x")
+    fi
+}
+
+expect_run() { # what expected-folder expected-xdg output
+    expected="$(cd "$2" && pwd -P)
+[two words]
+[]
+[-x]
+XDG_DATA_HOME=$3"
+    [ "$4" = "$expected" ] || fail "$1: the game got
+$4
+instead of
+$expected"
+    echo "ok: $1"
+}
+
+check_launcher() {
+    work=$(mktemp -d)
+    trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
+    chmod 755 "$work"
+    prefix=$work/prefix
+    install_into "$1" "$2" "$prefix"
+    program=$prefix/lib/sorobina
+    cat >"$program/sorobina" <<'EOF'
+#!/bin/sh
+pwd -P
+for a in "$@"; do echo "[$a]"; done
+echo "XDG_DATA_HOME=${XDG_DATA_HOME-unset}"
+EOF
+    home=$work/home
+    mkdir -p "$home" "$work/elsewhere"
+    launcher=$prefix/bin/sorobina
+
+    out=$(run_launcher "" "$launcher" HOME="$home" XDG_DATA_HOME="$home/data") || fail "the launcher failed: $out"
+    expect_run "writable program folder" "$program" "$home/data" "$out"
+    [ ! -e "$home/data/Sorobina" ] || fail "a per-user folder was made beside a writable one"
+
+    # A program folder the player may not write to: as root, the check runs as nobody.
+    if [ "$(id -u)" -eq 0 ]; then
+        command -v setpriv >/dev/null || skip "setpriv not installed; cannot run as another user"
+        as=65534
+        chown -R "$as:$as" "$home"
+    else
+        as=
+        chmod a-w "$program"
+    fi
+    out=$(run_launcher "$as" "$launcher" HOME="$home" XDG_DATA_HOME="$home/data") || fail "the launcher failed: $out"
+    expect_run "read-only program folder" "$home/data/Sorobina" "$home/data" "$out"
+    out=$(run_launcher "$as" "$launcher" HOME="$home") || fail "the launcher failed: $out"
+    expect_run "no XDG_DATA_HOME" "$home/.local/share/Sorobina" unset "$out"
+    out=$(run_launcher "$as" "$launcher" HOME="$home" XDG_DATA_HOME=relative/data) || fail "the launcher failed: $out"
+    expect_run "relative XDG_DATA_HOME" "$home/.local/share/Sorobina" unset "$out"
+    [ ! -e "$work/elsewhere/relative" ] || fail "a folder was made under a relative XDG_DATA_HOME"
+}
+
+step=$1
+shift
+case $step in
+install) install_into "$@" ;;
+files) check_files "$@" ;;
+desktop) check_desktop "$@" ;;
+appstream) check_appstream "$@" ;;
+launcher) check_launcher "$@" ;;
+*) fail "unknown step $step" ;;
+esac
