@@ -180,6 +180,10 @@ void TestRecordsFile::init() {
 
 void TestRecordsFile::cleanup() {
     QDir::setCurrent(previous_);
+    // Some cases close folders to their owner; an ordinary user could not remove them then.
+    for (const QString& folder : {dir_->path(), app_, temp_})
+        QFile::setPermissions(folder, QFile::permissions(folder) | QFile::ReadOwner |
+                                          QFile::WriteOwner | QFile::ExeOwner);
     dir_.reset();
 }
 
@@ -439,7 +443,7 @@ void TestRecordsFile::writeFailure() {
                          QFile::WriteOther | QFile::ExeOther;
         const auto readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
         const auto enter = readOnly | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
-        QVERIFY(QFile::setPermissions(dir_->path(), enter));
+        QVERIFY(QFile::setPermissions(dir_->path(), enter | QFile::WriteOwner));
         QVERIFY(QFile::setPermissions(temp_, all));
         if (obstacle == Obstacle::ReadOnlyRecords) {
             QVERIFY(QFile::setPermissions(app_, all));
