@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 
 #include <cstdio>
 #include <cstdlib>
@@ -57,6 +58,10 @@ MessageAnswer QtHost::message(const QString& text, MessageIcon icon, MessageButt
     }
     box.setStandardButtons(QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
     box.setDefaultButton(QMessageBox::Retry);
+    // The message's own lines name the answers [中止], [再試行] and [無視].
+    box.button(QMessageBox::Abort)->setText(QStringLiteral("中止"));
+    box.button(QMessageBox::Retry)->setText(QStringLiteral("再試行"));
+    box.button(QMessageBox::Ignore)->setText(QStringLiteral("無視"));
     switch (box.exec()) {
     case QMessageBox::Abort:
         return MessageAnswer::Abort;
