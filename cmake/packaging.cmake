@@ -9,11 +9,10 @@ set(CPACK_PACKAGE_CONTACT "Sorobina developers <sorobina@users.noreply.github.co
     CACHE STRING "Maintainer named in the packages")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "mental arithmetic game: find two numbers from their sum and product")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Each question of Sorobina shows the sum and the product of two hidden whole numbers;\n"
-    "the player types the two numbers. Three modes (Normal, Survival, Contest), each with\n"
-    "three levels, and a table of the twenty best results of every mode and level.\n"
-    "The game's texts are Japanese.")
-string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+    "Each question of Sorobina shows the sum and the product of two hidden whole numbers,
+and the player types the two numbers. Three modes (Normal, Survival, Contest), each with
+three levels, and a table of the twenty best results of every mode and level.
+The game's texts are Japanese.")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${SOROBINA_HOMEPAGE}")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Sorobina)
 set(CPACK_STRIP_FILES ON)
@@ -35,6 +34,7 @@ else()
   set(CPACK_GENERATOR DEB)
   # The launcher and the desktop entry are written with the final prefix, not the staging one.
   set(CPACK_SET_DESTDIR ON)
+  set(CPACK_INSTALL_PREFIX /usr)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
