@@ -1,0 +1,113 @@
+#pragma once
+
+// Files a player may have where the game looks for its own: the wrong size, random bytes, a
+// folder, a FIFO, a dangling link, a file that cannot be read. Each is put in place in the
+// current directory, and its snapshot tells afterwards whether anything touched it.
+
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+#include <QStringList>
+#include <chrono>
+#include <fcntl.h>
+#include <functional>
+#include <future>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace sorobina::hardening {
+
+enum class Shape {
+    Bytes,      // a regular file holding the bytes
+    Folder,     // a folder holding one small file
+    Fifo,       // a named pipe with no writer
+    Link,       // a symbolic link to the text (which may name nothing)
+    Unreadable, // a regular file holding the bytes, with no permission at all
+};
+
+inline bool Place(const QString& name, Shape shape, const QByteArray& bytes, const QString& link) {
+    const QByteArray native = QFile::encodeName(name);
+    switch (shape) {
+    case Shape::Bytes:
+    case Shape::Unreadable: {
+        QFile file(name);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return false;
+        file.close();
+        return shape == Shape::Bytes || ::chmod(native.constData(), 0) == 0;
+    }
+    case Shape::Folder: {
+        QFile inside(name + QStringLiteral("/kept"));
+        return QDir().mkdir(name) && inside.open(QIODevice::WriteOnly) && inside.write("kept") == 4;
+    }
+    case Shape::Fifo:
+        return ::mkfifo(native.constData(), 0644) == 0;
+    case Shape::Link:
+        return ::symlink(QFile::encodeName(link).constData(), native.constData()) == 0;
+    }
+    return false;
+}
+
+// What is at name, without following a link: its kind and its content, or its target.
+inline QString Snapshot(const QString& name) {
+    struct stat st {};
+    const QByteArray native = QFile::encodeName(name);
+    if (::lstat(native.constData(), &st) != 0)
+        return QStringLiteral("nothing");
+    const QString mode = QString::number(st.st_mode, 8);
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("link to ") + QFileInfo(name).symLinkTarget();
+    if (S_ISFIFO(st.st_mode))
+        return QStringLiteral("fifo ") + mode;
+    if (S_ISDIR(st.st_mode)) {
+        const QStringList entries =
+            QDir(name).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        return QStringLiteral("folder ") + mode + QStringLiteral(" [") + entries.join(',') + ']';
+    }
+    // Read with the permissions opened for a moment: a file without them is a case here.
+    const bool closed = (st.st_mode & S_IRUSR) == 0;
+    if (closed)
+        ::chmod(native.constData(), st.st_mode | S_IRUSR);
+    QFile file(name);
+    QByteArray content = file.open(QIODevice::ReadOnly) ? file.readAll() : "(unreadable)";
+    if (closed)
+        ::chmod(native.constData(), st.st_mode & 07777);
+    return QStringLiteral("file ") + mode + ' ' + QString::number(content.size()) + ' ' +
+           QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex();
+}
+
+// Every entry of folder with its snapshot.
+inline QStringList FolderSnapshot(const QString& folder) {
+    QStringList all;
+    for (const QString& entry : QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot |
+                                                       QDir::Hidden | QDir::System))
+        all << entry + QStringLiteral(": ") + Snapshot(folder + '/' + entry);
+    return all;
+}
+
+// Runs call on a thread of its own. Should it still be running after a minute, it is blocked
+// on opening or reading the FIFO at fifo: the other end is opened and closed to set it free, so
+// the test fails instead of hanging (the test's time limit catches any other kind of hang).
+// Returns whether the call ran to its end by itself.
+inline bool RunsFree(const std::function<void()>& call, const QString& fifo) {
+    std::promise<void> finished;
+    std::future<void> done = finished.get_future();
+    std::thread worker([&] {
+        call();
+        finished.set_value();
+    });
+    const bool free = done.wait_for(std::chrono::minutes(1)) == std::future_status::ready;
+    if (!free) {
+        const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    worker.join();
+    return free;
+}
+
+} // namespace sorobina::hardening

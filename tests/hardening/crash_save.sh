@@ -1,0 +1,182 @@
+#!/usr/bin/env bash
+# Crash and failure safety of a save. The save runs in its own process (save_child) under
+# strace, which first lists every file and descriptor call it makes; then the save is killed at
+# each of those calls in turn, and then each call in turn is failed with an error. After every
+# run the file must hold either its complete old content or the complete new one, and a save
+# that reported success must have written the new one, one that reported a failure must have
+# left the old one. A few failures are also injected into every call of a kind at once.
+#
+# usage: crash_save.sh SAVE_CHILD records|settings
+# Exit 77 (skipped) when strace is missing or cannot trace here.
+set -uo pipefail
+
+child=$1
+kind=$2
+case $kind in
+records) file=Sorobina.dat ;;
+settings) file=Sorobina.ini ;;
+*) echo "usage: $0 SAVE_CHILD records|settings" >&2; exit 2 ;;
+esac
+
+if ! command -v strace >/dev/null 2>&1; then
+  echo "strace is not installed (Debian package strace): skipped"
+  exit 77
+fi
+if ! strace -qq -o /dev/null true 2>/dev/null; then
+  echo "strace cannot trace processes here: skipped"
+  exit 77
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+app=$work/app
+
+# The app folder with the old file in place and nothing else: every run starts from this.
+reset() {
+  rm -rf "$app"
+  mkdir -p "$app/tmp"
+  cp "$work/old" "$app/$file"
+}
+
+# Both contents are made in the same folder as every run, as the settings file names it.
+mkdir -p "$app/tmp"
+"$child" "$kind" NEW "$app" && cp "$app/$file" "$work/new" || { echo "FAIL: the plain save does not work"; exit 1; }
+rm -rf "$app" && mkdir -p "$app/tmp"
+"$child" "$kind" OLD "$app" && cp "$app/$file" "$work/old" || { echo "FAIL: the plain save does not work"; exit 1; }
+if cmp -s "$work/old" "$work/new"; then
+  echo "FAIL: the old and the new content are the same"
+  exit 1
+fi
+
+failures=0
+runs=0
+lost=0
+strays=0
+
+state() {
+  if [ -f "$app/$file" ] && cmp -s "$app/$file" "$work/new"; then
+    echo new
+  elif [ -f "$app/$file" ] && cmp -s "$app/$file" "$work/old"; then
+    echo old
+  else
+    echo broken
+  fi
+}
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# After any run, an ordinary save must work again: nothing left behind may block it.
+recover() {
+  local label=$1
+  local extra
+  extra=$(cd "$app" && ls -A | grep -v -x -e "$file" -e tmp | wc -l)
+  strays=$((strays + extra))
+  if ! "$child" "$kind" NEW "$app" || [ "$(state)" != new ]; then
+    fail "$label: the next save after it does not work"
+  fi
+}
+
+# The list of calls: "name count", in the order strace reports them.
+reset
+strace -f -qq -o "$work/trace" -e trace=%file,%desc "$child" "$kind" NEW "$app"
+if [ "$(state)" != new ]; then
+  echo "FAIL: the save under strace does not write the new content"
+  exit 1
+fi
+calls=$(sed -E 's/^[0-9]+ +//' "$work/trace" | grep -oE '^[a-z0-9_]+\(' | tr -d '(' |
+  grep -v -x execve | sort | uniq -c | awk '{ print $2, $1 }')
+# How many calls of each kind come before the save itself, up to the child entering its folder:
+# failing those only keeps the program from starting.
+declare -A before_main
+while read -r name count; do
+  before_main[$name]=$(sed -E 's/^[0-9]+ +//' "$work/trace" | sed -n '/^chdir(/{p;q};p' |
+    grep -cE "^$name\(")
+done <<<"$calls"
+
+kills=0
+while read -r name count; do
+  for ((n = 1; n <= count; n++)); do
+    reset
+    # In a subshell that waits for it, so the shell's notice of the kill stays out of the log.
+    (strace -f -qq -o /dev/null -e trace="$name" -e inject="$name:signal=KILL:when=$n" \
+      "$child" "$kind" NEW "$app"; exit $?) >/dev/null 2>&1
+    rc=$?
+    runs=$((runs + 1))
+    kills=$((kills + 1))
+    s=$(state)
+    label="kill at $name #$n"
+    [ "$s" = broken ] && { lost=$((lost + 1)); fail "$label: $file is neither the old nor the new content"; }
+    [ $rc -eq 0 ] && [ "$s" != new ] && fail "$label: finished without writing the new content"
+    [ $rc -ne 0 ] && [ $rc -ne 137 ] && fail "$label: ended with $rc, not killed"
+    recover "$label"
+  done
+done <<<"$calls"
+
+errno_for() {
+  case $1 in
+  write | pwrite64 | writev | linkat | openat | ftruncate) echo ENOSPC ;;
+  rename | renameat | renameat2 | unlink | chdir | fchmod) echo EACCES ;;
+  *) echo EIO ;;
+  esac
+}
+
+# A save that ends with code 0 reported success, 2 a write failure (records only).
+check_reported() {
+  local label=$1 rc=$2 strict=$3
+  local s
+  s=$(state)
+  [ "$s" = broken ] && { lost=$((lost + 1)); fail "$label: $file is neither the old nor the new content"; }
+  if [ $rc -eq 0 ]; then
+    # The settings are written silently: a failed write leaves the old file and says nothing.
+    [ "$s" != new ] && [ "$kind" = records ] && fail "$label: reported success but kept the old content"
+    [ "$strict" = yes ] && [ "$kind" = records ] && fail "$label: the failure was not reported"
+  elif [ $rc -eq 2 ]; then
+    [ "$s" != old ] && fail "$label: reported a failure but replaced the file"
+  else
+    [ "$strict" = yes ] && fail "$label: ended with $rc"
+  fi
+}
+
+errors=0
+while read -r name count; do
+  e=$(errno_for "$name")
+  for ((n = 1; n <= count; n++)); do
+    reset
+    (strace -f -qq -o /dev/null -e trace="$name" -e inject="$name:error=$e:when=$n" \
+      "$child" "$kind" NEW "$app"; exit $?) >/dev/null 2>&1
+    rc=$?
+    runs=$((runs + 1))
+    errors=$((errors + 1))
+    label="$name #$n fails with $e"
+    if [ "$n" -gt "${before_main[$name]}" ] && [ $rc -ne 0 ] && [ $rc -ne 2 ]; then
+      fail "$label: ended with $rc"
+    fi
+    check_reported "$label" $rc no
+    recover "$label"
+  done
+done <<<"$calls"
+
+# Every call of a kind fails: the save cannot have worked, and must say so.
+for spec in write:error=ENOSPC write:error=EIO fsync,fdatasync:error=EIO \
+  rename,renameat,renameat2:error=EACCES linkat:error=ENOSPC linkat,rename:error=EXDEV; do
+  names=${spec%%:*}
+  reset
+  strace -f -qq -o /dev/null -e trace="$names" -e inject="$spec:when=1+" \
+    "$child" "$kind" NEW "$app" >/dev/null 2>&1
+  rc=$?
+  runs=$((runs + 1))
+  errors=$((errors + 1))
+  check_reported "every $spec" $rc yes
+  [ "$kind" = settings ] && [ "$(state)" != old ] && fail "every $spec: the settings file changed"
+  recover "every $spec"
+done
+
+echo "$kind: $runs runs, $kills kills, $errors failed calls, $lost times $file lost," \
+  "$strays stray files left beside it"
+if [ $failures -ne 0 ]; then
+  echo "$failures checks failed"
+  exit 1
+fi

@@ -1,0 +1,98 @@
+// A save on its own, for the crash tests: they run it under strace, kill it or fail its system
+// calls at chosen points, and then look at the files it leaves.
+//
+//   save_child records OLD|NEW FOLDER   writes the records table OLD or NEW through the backup in
+//                                       FOLDER/tmp onto FOLDER/Sorobina.dat, as Exit does
+//   save_child settings OLD|NEW FOLDER  writes the settings OLD or NEW into FOLDER/Sorobina.ini,
+//                                       as OK in the settings dialog does
+//
+// Exit codes: 0 the save finished (records: the program ended after it); 2 the save reported a
+// write failure and was given up; 1 wrong use or an unexpected path.
+
+#include "host/disk.h"
+#include "host/scripted_host.h"
+#include "model/game_state.h"
+#include "model/records_file.h"
+#include "model/settings_file.h"
+
+#include <QString>
+#include <cstdio>
+#include <cstring>
+
+using namespace sorobina;
+
+namespace {
+
+// Two tables that differ in every entry: OLD the built-in records, NEW every score raised and
+// every name and range changed.
+RecordTable Table(bool newer) {
+    RecordTable table;
+    FillBuiltInRecords(table);
+    if (!newer)
+        return table;
+    int i = 0;
+    for (int m = 0; m < RecordTable::Modes; ++m) {
+        for (int r = 1; r <= RecordTable::Ranks; ++r) {
+            for (int L = 1; L <= RecordTable::Levels; ++L, ++i) {
+                RecordEntry& e = table.at(static_cast<GameMode>(m), L, r);
+                e.Score += 1000003 * (i + 1);
+                e.Name = {'N', 'E', 'W', static_cast<std::uint8_t>('0' + i % 10)};
+                e.RangeIndex = static_cast<std::uint8_t>(i % 7);
+            }
+        }
+    }
+    return table;
+}
+
+Settings SettingsOf(bool newer, const QString& folder) {
+    Settings s;
+    SetDefaultSettings(s, folder);
+    if (newer) {
+        s.NormalLevel = 3;
+        s.SurvivalLevel = 1;
+        s.ContestLevel = 2;
+        s.RangeIndex = 6;
+        s.TempFolder = folder + QStringLiteral("/tmp");
+    }
+    return s;
+}
+
+int SaveRecords(bool newer, const QString& folder) {
+    ScriptedHost host;
+    host.appFolder = folder;
+    GameState state;
+    state.records = Table(newer);
+    state.settings.TempFolder = folder + QStringLiteral("/tmp");
+    try {
+        SaveRecordsAndExit(host, state);
+    } catch (const ProgramEnded&) {
+        return host.messages.empty() ? 0 : 1;
+    }
+    // With no answer queued the scripted host answers Abort: the save was given up.
+    return host.messages.size() == 1 ? 2 : 1;
+}
+
+int SaveSettings(bool newer, const QString& folder) {
+    ScriptedHost host;
+    host.appFolder = folder;
+    WriteSettings(host, SettingsOf(newer, folder), !newer);
+    return host.messages.empty() ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4 || (std::strcmp(argv[2], "OLD") != 0 && std::strcmp(argv[2], "NEW") != 0)) {
+        std::fputs("usage: save_child records|settings OLD|NEW FOLDER\n", stderr);
+        return 1;
+    }
+    const bool newer = std::strcmp(argv[2], "NEW") == 0;
+    const QString folder = QString::fromLocal8Bit(argv[3]);
+    if (!disk::setCurrentDirectory(folder).ok())
+        return 1;
+    if (std::strcmp(argv[1], "records") == 0)
+        return SaveRecords(newer, folder);
+    if (std::strcmp(argv[1], "settings") == 0)
+        return SaveSettings(newer, folder);
+    return 1;
+}

@@ -1,0 +1,439 @@
+// Start-up with whatever a player may have as "Sorobina.dat" or "Sorobina.ini": each case ends
+// with the message or the silent default that the game defines for it, never with a crash or a
+// hang, and leaves the file exactly as it was.
+
+#include "../host/tst_disk_fixtures.h"
+#include "bad_file.h"
+#include "host/scripted_host.h"
+#include "model/game_state.h"
+#include "model/records_file.h"
+#include "model/settings_file.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <optional>
+#include <random>
+
+using namespace sorobina;
+using namespace sorobina::hardening;
+using namespace sorobina::testing;
+
+namespace {
+
+constexpr int ImageSize = 1620;
+
+// The table that an image of at least 1,620 bytes holds, read from the file format alone;
+// nothing when a score does not fit into 31 bits.
+std::optional<RecordTable> Decode(const QByteArray& image) {
+    RecordTable table;
+    for (int m = 0; m < 3; ++m) {
+        for (int r = 1; r <= 20; ++r) {
+            for (int L = 1; L <= 3; ++L) {
+                const int at = 540 * m + 27 * (r - 1) + 9 * (L - 1);
+                const auto byte = [&](int i) { return static_cast<std::uint8_t>(image[at + i]); };
+                if (byte(0) >= 128)
+                    return std::nullopt;
+                RecordEntry& e = table.at(static_cast<GameMode>(m), L, r);
+                e.Score =
+                    static_cast<std::int32_t>((quint32(byte(0)) << 24) | (quint32(byte(1)) << 16) |
+                                              (quint32(byte(2)) << 8) | byte(3));
+                e.Name = {byte(4), byte(5), byte(6), byte(7)};
+                e.RangeIndex = byte(8);
+            }
+        }
+    }
+    return table;
+}
+
+RecordTable BuiltIn() {
+    RecordTable table;
+    FillBuiltInRecords(table);
+    return table;
+}
+
+// A table that neither a file nor the built-in records give, to see that loading replaced it.
+RecordTable Untouched() {
+    RecordTable table;
+    table.at(GameMode::Contest, 3, 20).Score = -7;
+    return table;
+}
+
+QByteArray RandomBytes(std::mt19937& random, qsizetype size) {
+    QByteArray bytes(size, '\0');
+    for (char& c : bytes)
+        c = static_cast<char>(random() & 0xFF);
+    return bytes;
+}
+
+// Random bytes whose scores all fit: a table that loads.
+QByteArray RandomImage(std::mt19937& random, qsizetype size) {
+    QByteArray bytes = RandomBytes(random, size);
+    for (qsizetype at = 0; at + 9 <= std::min<qsizetype>(size, ImageSize); at += 9)
+        bytes[at] = static_cast<char>(bytes[at] & 0x7F);
+    return bytes;
+}
+
+void CheckReadFailureMessage(const ScriptedHost& host) {
+    QCOMPARE(host.messages.size(), std::size_t{1});
+    const ScriptedHost::ShownMessage& shown = host.messages.front();
+    QCOMPARE(shown.icon, MessageIcon::Error);
+    QCOMPARE(shown.buttons, MessageButtons::AbortRetryIgnore);
+    const QStringList lines = shown.text.split(QLatin1Char('\r'));
+    QCOMPARE(lines.size(), 6);
+    QCOMPARE(lines[0], QStringLiteral("記録を読み込むことができませんでした。"));
+    QVERIFY(!lines[1].isEmpty());
+    QCOMPARE(lines[2], QString());
+    QCOMPARE(lines[3], QStringLiteral("[中止]－プログラムの起動を中止する"));
+    QCOMPARE(lines[4], QStringLiteral("[再試行]－再度読み込みを行う"));
+    QCOMPARE(lines[5], QStringLiteral("[無視]－記録を初期化して起動する"));
+}
+
+enum class Loaded { BuiltInSilently, BuiltInAfterMessage, FromTheFile };
+
+// A byte string with the NUL bytes inside it.
+template <std::size_t N> QByteArray Literal(const char (&text)[N]) {
+    return QByteArray(text, N - 1);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Shape)
+Q_DECLARE_METATYPE(Loaded)
+
+// Each case runs in a fresh folder made current, as the game finds it at start-up; "app" inside
+// it is the application folder, "Temp Dir" an existing folder for "temp=".
+class TestBadFiles : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void records_data();
+    void records();
+    void randomRecords();
+
+    void settings_data();
+    void settings();
+    void randomSettings();
+
+private:
+    // For an unreadable file, drops root for the scope of user; tells in skip why that cannot be
+    // done here.
+    bool BecomeOrdinaryUser(Shape shape, std::optional<AsOrdinaryUser>& user, QString& skip);
+    QString Expand(QString text) const;
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString work_;
+    QString app_;
+    QString previous_;
+};
+
+void TestBadFiles::init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    work_ = dir_->path();
+    app_ = dir_->filePath("app");
+    QVERIFY(QDir().mkdir(app_) && QDir().mkdir(dir_->filePath("Temp Dir")));
+    previous_ = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(work_));
+}
+
+void TestBadFiles::cleanup() {
+    QDir::setCurrent(previous_);
+    dir_.reset();
+}
+
+QString TestBadFiles::Expand(QString text) const {
+    return text.replace("{dir}", dir_->filePath("Temp Dir"))
+        .replace("{app}", app_)
+        .replace("{default}", DefaultTempFolder());
+}
+
+bool TestBadFiles::BecomeOrdinaryUser(Shape shape, std::optional<AsOrdinaryUser>& user,
+                                      QString& skip) {
+    if (shape != Shape::Unreadable)
+        return true;
+    if (::geteuid() == 0) {
+        if (!ReachableByOthers(work_)) {
+            skip = QStringLiteral("The temporary folder cannot be opened to an ordinary user");
+            return true;
+        }
+        if (!QFile::setPermissions(work_,
+                                   QFile::permissions(work_) | QFile::ReadOther | QFile::ExeOther))
+            return false;
+    }
+    user.emplace();
+    if (!user->active())
+        skip = QStringLiteral("Cannot drop root to test file modes: ") + user->why();
+    return true;
+}
+
+void TestBadFiles::records_data() {
+    QTest::addColumn<Shape>("shape");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<Loaded>("loaded");
+
+    std::mt19937 random(1620);
+    const QByteArray image = RandomImage(random, ImageSize);
+    QByteArray lastOverflows = image;
+    lastOverflows[ImageSize - 9] = char(0x80);
+    QByteArray large = RandomImage(random, 10 * 1024 * 1024);
+
+    const auto bytes = [](const char* tag, const QByteArray& content, Loaded loaded) {
+        QTest::newRow(tag) << Shape::Bytes << content << QString() << loaded;
+    };
+    bytes("0 bytes", QByteArray(), Loaded::BuiltInAfterMessage);
+    bytes("1 byte", "\x01", Loaded::BuiltInAfterMessage);
+    bytes("1,619 bytes", image.left(ImageSize - 1), Loaded::BuiltInAfterMessage);
+    bytes("1,620 bytes", image, Loaded::FromTheFile);
+    bytes("1,621 bytes", image + '\xFF', Loaded::FromTheFile);
+    bytes("10 MB", large, Loaded::FromTheFile);
+    bytes("10 MB of random bytes", RandomBytes(random, 10 * 1024 * 1024),
+          Loaded::BuiltInAfterMessage);
+    bytes("random bytes", RandomBytes(random, ImageSize), Loaded::BuiltInAfterMessage);
+    bytes("all bytes 0", QByteArray(ImageSize, '\0'), Loaded::FromTheFile);
+    bytes("all bytes 255", QByteArray(ImageSize, '\xFF'), Loaded::BuiltInAfterMessage);
+    bytes("all scores 2147483647",
+          QByteArray::fromHex("7fffffff414243440600").left(9).repeated(180), Loaded::FromTheFile);
+    bytes("last score overflows", lastOverflows, Loaded::BuiltInAfterMessage);
+    bytes("a settings file", "normal=3\r\nsurvival=1\r\ncontest=2\r\nrange=6\r\ntemp=<<\r\n",
+          Loaded::BuiltInAfterMessage);
+
+    QTest::newRow("a folder") << Shape::Folder << QByteArray() << QString()
+                              << Loaded::BuiltInSilently;
+    QTest::newRow("a FIFO") << Shape::Fifo << QByteArray() << QString() << Loaded::BuiltInSilently;
+    QTest::newRow("a dangling link")
+        << Shape::Link << QByteArray() << "{app}/gone.dat" << Loaded::BuiltInSilently;
+    QTest::newRow("a link to itself")
+        << Shape::Link << QByteArray() << "Sorobina.dat" << Loaded::BuiltInSilently;
+    QTest::newRow("a link to /dev/zero")
+        << Shape::Link << QByteArray() << "/dev/zero" << Loaded::BuiltInSilently;
+    QTest::newRow("a link to a folder")
+        << Shape::Link << QByteArray() << "{dir}" << Loaded::BuiltInSilently;
+    QTest::newRow("no read permission")
+        << Shape::Unreadable << image << QString() << Loaded::BuiltInSilently;
+}
+
+void TestBadFiles::records() {
+    QFETCH(Shape, shape);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, link);
+    QFETCH(Loaded, loaded);
+    const QString name = QStringLiteral("Sorobina.dat");
+    std::optional<AsOrdinaryUser> user;
+    QVERIFY(Place(name, shape, bytes, Expand(link)));
+    const QStringList before = FolderSnapshot(work_);
+    QString skip;
+    QVERIFY(BecomeOrdinaryUser(shape, user, skip));
+    if (!skip.isEmpty())
+        QSKIP(qPrintable(skip));
+
+    ScriptedHost host;
+    host.appFolder = app_;
+    host.answers = {MessageAnswer::Ignore};
+    GameState state;
+    state.records = Untouched();
+    bool ended = false;
+    QVERIFY2(RunsFree(
+                 [&] {
+                     try {
+                         LoadRecords(host, state);
+                     } catch (const ProgramEnded&) {
+                         ended = true;
+                     }
+                 },
+                 name),
+             "Loading the records blocked");
+    user.reset();
+
+    QVERIFY(!ended);
+    switch (loaded) {
+    case Loaded::BuiltInSilently:
+        QVERIFY(host.messages.empty());
+        QVERIFY(state.records == BuiltIn());
+        break;
+    case Loaded::BuiltInAfterMessage:
+        CheckReadFailureMessage(host);
+        QVERIFY(state.records == BuiltIn());
+        break;
+    case Loaded::FromTheFile:
+        QVERIFY(host.messages.empty());
+        QVERIFY(state.records == Decode(bytes));
+        break;
+    }
+    QCOMPARE(FolderSnapshot(work_), before);
+}
+
+// Random files of random sizes: a file that holds a whole table loads exactly, any other shows
+// the read-failure message and starts with the built-in records.
+void TestBadFiles::randomRecords() {
+    std::mt19937 random(20061);
+    for (int i = 0; i < 400; ++i) {
+        const qsizetype size = i % 4 == 0 ? random() % ImageSize : random() % (3 * ImageSize);
+        const QByteArray bytes = i % 2 ? RandomImage(random, size) : RandomBytes(random, size);
+        QVERIFY(Place("Sorobina.dat", Shape::Bytes, bytes, QString()));
+        const QString before = Snapshot("Sorobina.dat");
+        ScriptedHost host;
+        host.answers = {MessageAnswer::Ignore};
+        GameState state;
+        state.records = Untouched();
+        LoadRecords(host, state);
+        const std::optional<RecordTable> table =
+            size >= ImageSize ? Decode(bytes) : std::optional<RecordTable>();
+        if (table) {
+            QVERIFY2(host.messages.empty(), qPrintable(QString::number(i)));
+            QVERIFY2(state.records == *table, qPrintable(QString::number(i)));
+        } else {
+            CheckReadFailureMessage(host);
+            QVERIFY2(state.records == BuiltIn(), qPrintable(QString::number(i)));
+        }
+        QCOMPARE(Snapshot("Sorobina.dat"), before);
+        QVERIFY(QFile::remove("Sorobina.dat"));
+    }
+}
+
+void TestBadFiles::settings_data() {
+    QTest::addColumn<Shape>("shape");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<int>("normal");
+    QTest::addColumn<int>("survival");
+    QTest::addColumn<int>("contest");
+    QTest::addColumn<int>("range");
+    QTest::addColumn<QString>("temp");
+
+    QByteArray comments = "survival=3\r\n";
+    while (comments.size() < 10 * 1024 * 1024)
+        comments += "; a comment line that the game does not know\r\n";
+    const QByteArray megabyteLine = "contest=3\r\ntemp=" + QByteArray(1024 * 1024, 'a') + "\r\n";
+    const QByteArray megabyteNumber = "contest=" + QByteArray(1024 * 1024, '9') + "\r\nrange=4";
+    const QByteArray longNumbers = "range=" + QByteArray(30000, '0') + "5\r\nnormal=0." +
+                                   QByteArray(30000, '0') + "1\r\nsurvival=3";
+    std::mt19937 random(5);
+
+    const auto bytes = [](const char* tag, const QByteArray& content, int normal, int survival,
+                          int contest, int range, const char* temp) {
+        QTest::newRow(tag) << Shape::Bytes << content << QString() << normal << survival << contest
+                           << range << QString(temp);
+    };
+    bytes("0 bytes", QByteArray(), 1, 2, 1, 1, "{app}");
+    bytes("10 MB", comments, 1, 3, 1, 1, "{app}");
+    bytes("one line of 1 MB", megabyteLine, 1, 2, 3, 1, "{app}");
+    bytes("a number of 1 MB", megabyteNumber, 1, 2, 1, 1, "{app}");
+    bytes("numbers of 30,000 digits", longNumbers, 1, 3, 1, 5, "{app}");
+    bytes("NUL bytes",
+          Literal("normal=3\0\0\r\n\0survival=3\r\nrange=\0"
+                  "5\r\ncontest=2\0\0"),
+          3, 2, 2, 1, "{app}");
+    bytes("NUL in a folder path", Literal("temp={dir}\0/elsewhere\r\nrange=4"), 1, 2, 1, 4,
+          "{app}");
+    bytes("invalid UTF-8",
+          "normal=\xff"
+          "3\r\nsurvival=\xc3\r\ncontest=3\xff\xfe\r\nrange=5\x80\r\n"
+          "temp={dir}\xff\r\n",
+          1, 2, 3, 5, "{app}");
+    bytes("invalid UTF-8 in a key",
+          "nor\xc0\xadmal=3\r\nrange=\xed\xa0\x80"
+          "4\r\ncontest=2",
+          1, 2, 2, 1, "{app}");
+    bytes("only CR line ends", "normal=3\rsurvival=3\rcontest=2\rrange=6\rtemp={dir}", 3, 3, 2, 6,
+          "{dir}");
+    bytes("CR line ends only, 10 MB", QByteArray("range=6\r") + QByteArray(10 * 1024 * 1024, '\r'),
+          1, 2, 1, 6, "{app}");
+    bytes("random bytes", RandomBytes(random, 4096), 1, 2, 1, 1, "{app}");
+    bytes("a records file", QByteArray(ImageSize, '\0'), 1, 2, 1, 1, "{app}");
+    bytes("huge exponent", "normal=1e999999999999999999999\r\ncontest=3", 1, 2, 1, 1, "{app}");
+    bytes("tiny exponent", "range=5e-999999999999999999999\r\ncontest=3", 1, 2, 3, 0, "{app}");
+
+    const auto shaped = [](const char* tag, Shape shape, const char* link) {
+        QTest::newRow(tag) << shape << QByteArray("normal=3\r\nrange=6\r\n") << QString(link) << 1
+                           << 2 << 1 << 1 << QString("{app}");
+    };
+    shaped("a folder", Shape::Folder, "");
+    shaped("a FIFO", Shape::Fifo, "");
+    shaped("a dangling link", Shape::Link, "{app}/gone.ini");
+    shaped("a link to itself", Shape::Link, "Sorobina.ini");
+    shaped("a link to /dev/zero", Shape::Link, "/dev/zero");
+    shaped("no read permission", Shape::Unreadable, "");
+}
+
+void TestBadFiles::settings() {
+    QFETCH(Shape, shape);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, link);
+    QFETCH(int, normal);
+    QFETCH(int, survival);
+    QFETCH(int, contest);
+    QFETCH(int, range);
+    QFETCH(QString, temp);
+    const QString name = QStringLiteral("Sorobina.ini");
+    std::optional<AsOrdinaryUser> user;
+    QVERIFY(Place(name, shape, Expand(QString::fromLatin1(bytes)).toLatin1(), Expand(link)));
+    const QStringList before = FolderSnapshot(work_);
+    QString skip;
+    QVERIFY(BecomeOrdinaryUser(shape, user, skip));
+    if (!skip.isEmpty())
+        QSKIP(qPrintable(skip));
+
+    ScriptedHost host;
+    host.appFolder = app_;
+    Settings settings;
+    SetDefaultSettings(settings, app_);
+    QVERIFY2(RunsFree([&] { ReadSettings(host, settings); }, name), "Reading the settings blocked");
+    user.reset();
+
+    QVERIFY(host.messages.empty());
+    QCOMPARE(int(settings.NormalLevel), normal);
+    QCOMPARE(int(settings.SurvivalLevel), survival);
+    QCOMPARE(int(settings.ContestLevel), contest);
+    QCOMPARE(int(settings.RangeIndex), range);
+    QCOMPARE(settings.TempFolder, Expand(temp));
+    QCOMPARE(QDir::currentPath(), work_);
+    QCOMPARE(FolderSnapshot(work_), before);
+}
+
+// Random mixtures of the keys, numbers, spaces, line ends and stray bytes: whatever the file,
+// every setting stays within its range and the temporary folder is one that can be used.
+void TestBadFiles::randomSettings() {
+    const QList<QByteArray> pieces = {
+        "normal=", "survival=", "contest=",    "range=", "temp=", "NORMAL =", "\xe3\x80\x80",
+        " ",       "\r\n",      "\r",          "\n",     "0",     "1",        "2",
+        "3",       "7",         "-",           "+",      ".",     "5",        "e",
+        "E9",      "e-4",       "99999999999", "<<",     ">>",    "{dir}",    "{app}",
+        "/tmp",    "..",        "\0",          "\xff",   "\xc3",  "=",        "x"};
+    std::mt19937 random(1000);
+    for (int i = 0; i < 1000; ++i) {
+        QByteArray content;
+        const int count = 1 + static_cast<int>(random() % 40);
+        for (int k = 0; k < count; ++k) {
+            const QByteArray& piece = pieces[static_cast<qsizetype>(random() % pieces.size())];
+            content += piece.isEmpty() ? QByteArray(1, '\0') : piece;
+        }
+        content = Expand(QString::fromLatin1(content)).toLatin1();
+        QVERIFY(Place("Sorobina.ini", Shape::Bytes, content, QString()));
+        const QString before = Snapshot("Sorobina.ini");
+        ScriptedHost host;
+        host.appFolder = app_;
+        Settings settings;
+        SetDefaultSettings(settings, app_);
+        ReadSettings(host, settings);
+        const QString what = QString::fromLatin1(content.toPercentEncoding());
+        QVERIFY2(settings.NormalLevel >= 1 && settings.NormalLevel <= 3, qPrintable(what));
+        QVERIFY2(settings.SurvivalLevel >= 1 && settings.SurvivalLevel <= 3, qPrintable(what));
+        QVERIFY2(settings.ContestLevel >= 1 && settings.ContestLevel <= 3, qPrintable(what));
+        QVERIFY2(settings.RangeIndex <= 6, qPrintable(what));
+        QVERIFY2(settings.TempFolder == DefaultTempFolder() ||
+                     QFileInfo(settings.TempFolder).isDir(),
+                 qPrintable(what));
+        QVERIFY(host.messages.empty());
+        QCOMPARE(QDir::currentPath(), work_);
+        QCOMPARE(Snapshot("Sorobina.ini"), before);
+        QVERIFY(QFile::remove("Sorobina.ini"));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestBadFiles)
+#include "tst_bad_files.moc"
