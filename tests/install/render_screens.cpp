@@ -1,0 +1,276 @@
+// Renders every screen of the game, and every message box it shows, from the real widgets to
+// PNG files: render_screens OUT_FOLDER. The game is played through a ScriptedHost in a
+// temporary folder; the message boxes it asked for are then shown through the QtHost, as in
+// the game, and taken while they are up. Exits with 1 when a picture comes out null or blank.
+
+#include "host/fonts.h"
+#include "host/qt_host.h"
+#include "host/scripted_host.h"
+#include "model/game_state.h"
+#include "model/record_table.h"
+#include "model/records_file.h"
+#include "screens/battle/battle.h"
+#include "screens/entrance/entrance.h"
+#include "screens/entrance/show_help.h"
+#include "screens/newrec/newrec.h"
+#include "screens/records/records.h"
+#include "screens/setup/setup.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QStyleFactory>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+using namespace sorobina;
+
+namespace {
+
+class Shots {
+public:
+    explicit Shots(QString folder) : folder_(std::move(folder)) {}
+
+    void take(QWidget& widget, const QString& name) {
+        widget.show();
+        save(widget.grab().toImage(), name);
+    }
+
+    void save(const QImage& image, const QString& name) {
+        const QString path = folder_ + QLatin1Char('/') + name + QStringLiteral(".png");
+        if (Blank(image)) {
+            std::fprintf(stderr, "render_screens: %s came out blank\n", qPrintable(name));
+            failed_ = true;
+        } else if (!image.save(path)) {
+            std::fprintf(stderr, "render_screens: cannot write %s\n", qPrintable(path));
+            failed_ = true;
+        } else {
+            std::printf("%s\n", qPrintable(path));
+        }
+    }
+
+    bool failed() const { return failed_; }
+
+private:
+    static bool Blank(const QImage& image) {
+        if (image.isNull())
+            return true;
+        const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+        const QRgb first = rgb.pixel(0, 0);
+        for (int y = 0; y < rgb.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+            for (int x = 0; x < rgb.width(); ++x) {
+                if (line[x] != first)
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    QString folder_;
+    bool failed_ = false;
+};
+
+struct Message {
+    QString name;
+    ScriptedHost::ShownMessage shown;
+};
+
+// Names the messages shown since the last call, in order; an empty name leaves one out.
+// False when the game showed another number of messages than expected.
+bool Collect(ScriptedHost& host, std::size_t& seen, const QStringList& names,
+             std::vector<Message>& messages) {
+    const std::size_t count = host.messages.size() - seen;
+    if (count != static_cast<std::size_t>(names.size())) {
+        std::fprintf(stderr, "render_screens: %zu messages instead of %s\n", count,
+                     qPrintable(names.join(QStringLiteral(", "))));
+        seen = host.messages.size();
+        return false;
+    }
+    for (const QString& name : names) {
+        if (!name.isEmpty())
+            messages.push_back({name, host.messages[seen]});
+        ++seen;
+    }
+    return true;
+}
+
+// A level 1 record of an earlier player, so that the lists show a few names.
+void AddRecord(GameState& state, GameMode mode, std::int32_t score, const char (&name)[5],
+               std::uint8_t range) {
+    RecordEntry entry;
+    entry.Score = score;
+    std::copy_n(name, 4, entry.Name.begin());
+    entry.RangeIndex = range;
+    InsertRecord(state.records, mode, 1, RankOf(state.records, score, mode, 1), entry);
+}
+
+// Types an answer on the quiz screen as key codes: digits, "-", the space for "と", Enter.
+void Type(Battle& battle, const QString& keys) {
+    for (const QChar c : keys)
+        battle.CommKeyPress(static_cast<std::int16_t>(c.unicode()));
+}
+
+QString RightAnswer(const BattleState& b) {
+    return QStringLiteral("%1 %2\r").arg(b.First).arg(b.Second);
+}
+
+// Takes the message box that QtHost::message is about to show, then closes it.
+void TakeMessageBox(QtHost& qtHost, Shots& shots, const Message& message) {
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            std::fprintf(stderr, "render_screens: message %s did not show\n",
+                         qPrintable(message.name));
+            std::_Exit(EXIT_FAILURE);
+        }
+        shots.save(box->grab().toImage(), QStringLiteral("message-") + message.name);
+        box->done(QMessageBox::Ok);
+    });
+    qtHost.message(message.shown.text, message.shown.icon, message.shown.buttons);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: render_screens OUT_FOLDER\n");
+        return 2;
+    }
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    InstallFontSubstitutions();
+
+    const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    if (!QDir().mkpath(out)) {
+        std::fprintf(stderr, "render_screens: cannot make %s\n", qPrintable(out));
+        return 1;
+    }
+    QTemporaryDir work;
+    if (!work.isValid() || !QDir::setCurrent(work.path())) {
+        std::fprintf(stderr, "render_screens: no temporary folder\n");
+        return 1;
+    }
+
+    Shots shots(out);
+    ScriptedHost host;
+    host.appFolder = work.path();
+    GameState state;
+    std::vector<Message> messages;
+    std::size_t seen = 0;
+    bool played = true;
+    const auto collect = [&](const QStringList& names) {
+        played = Collect(host, seen, names, messages) && played;
+    };
+
+    Entrance entrance(host, state);
+    entrance.Load();
+    shots.take(entrance, QStringLiteral("entrance"));
+
+    // A Normal run: the count-down, a run with a few right answers and one half typed, and
+    // the end, where the result makes a new record.
+    Battle& battle = entrance.battle();
+    entrance.ComsClick(0);
+    shots.take(battle, QStringLiteral("battle-countdown"));
+    for (int i = 0; i < 3; ++i)
+        battle.Timer1Tick();
+    for (int i = 0; i < 6; ++i)
+        Type(battle, RightAnswer(state.battle));
+    for (int i = 0; i < 240; ++i)
+        battle.Timer1Tick();
+    Type(battle, QString::number(state.battle.First) + QLatin1Char(' '));
+    shots.take(battle, QStringLiteral("battle-run"));
+
+    host.modalScreens.push_back([&](QWidget& screen) {
+        auto& newRec = static_cast<NewRec&>(screen);
+        for (const int key : {18, 44, 47, 44}) // "Soro"
+            newRec.InpClick(key);
+        shots.take(newRec, QStringLiteral("newrec"));
+        newRec.ExxtClick();
+    });
+    while (state.battle.Phase != BattlePhase::Idle)
+        battle.Timer1Tick();
+    collect({QStringLiteral("new-record")});
+    shots.take(battle, QStringLiteral("battle-end"));
+    battle.ComClick();
+
+    // A Contest run played to the end, for the time it was cleared in.
+    entrance.ComsClick(2);
+    for (int i = 0; i < 3; ++i)
+        battle.Timer1Tick();
+    while (state.battle.Phase == BattlePhase::Running) {
+        for (int i = 0; i < 25; ++i)
+            battle.Timer1Tick();
+        Type(battle, RightAnswer(state.battle));
+    }
+    collect({QStringLiteral("clear"), QString()});
+    battle.ComClick();
+
+    AddRecord(state, GameMode::Normal, 11, "Mika", 4);
+    AddRecord(state, GameMode::Normal, 5, "Ken!", 2);
+    AddRecord(state, GameMode::Survival, 1630, "Tomo", 0);
+    AddRecord(state, GameMode::Survival, 455, "Yu-1", 5);
+    AddRecord(state, GameMode::Contest, 412, "Aki.", 3);
+    AddRecord(state, GameMode::Contest, 1045, "Ryo?", 6);
+    const std::array<const char*, 3> modes = {"normal", "survival", "contest"};
+    for (std::uint8_t mode = 0; mode < modes.size(); ++mode) {
+        Records viewer(state, &entrance);
+        viewer.Refres(mode, 1);
+        shots.take(viewer, QStringLiteral("records-") + QLatin1String(modes[mode]));
+    }
+
+    host.modalScreens.push_back([&](QWidget& screen) {
+        auto& setup = static_cast<Setup&>(screen);
+        shots.take(setup, QStringLiteral("setup"));
+        QMimeData text;
+        text.setText(QStringLiteral("Sorobina"));
+        setup.Text1Drop(text);
+        collect({QStringLiteral("drop")});
+        setup.Check1->setChecked(false);
+        setup.Check1Click();
+        setup.Text1->setText(work.filePath(QStringLiteral("no-such-folder")));
+        setup.OKsClick();
+        collect({QStringLiteral("temp-folder")});
+        setup.hide();
+    });
+    ShowSettingsDialog(host, state, &entrance);
+
+    // The records file cut short, read at start-up; Ignore goes on with the built-in records.
+    {
+        QFile cut(QStringLiteral("Sorobina.dat"));
+        if (!cut.open(QIODevice::WriteOnly) || cut.write(QByteArray(100, '\0')) != 100) {
+            std::fprintf(stderr, "render_screens: cannot write Sorobina.dat\n");
+            return 1;
+        }
+    }
+    host.answers.push_back(MessageAnswer::Ignore);
+    LoadRecords(host, state);
+    collect({QStringLiteral("read-failure")});
+
+    // Leaving with a temporary folder that has gone; Abort keeps the game going.
+    state.settings.TempFolder = work.filePath(QStringLiteral("gone"));
+    host.answers.push_back(MessageAnswer::Abort);
+    SaveRecordsAndExit(host, state);
+    collect({QStringLiteral("write-failure")});
+
+    host.failNext(ScriptedHost::Op::StartProgram, QStringLiteral("xdg-open not found"));
+    ShowHelp(host);
+    collect({QStringLiteral("help")});
+
+    entrance.hide();
+    battle.hide();
+    QtHost qtHost;
+    for (const Message& message : messages)
+        TakeMessageBox(qtHost, shots, message);
+
+    QDir::setCurrent(QDir::tempPath());
+    return shots.failed() || !played ? 1 : 0;
+}
