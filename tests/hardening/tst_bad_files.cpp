@@ -92,6 +92,9 @@ void CheckReadFailureMessage(const ScriptedHost& host) {
 
 enum class Loaded { BuiltInSilently, BuiltInAfterMessage, FromTheFile };
 
+// What a save does with the odd thing in its way.
+enum class Saved { Replaced, ThroughTheLink, Refused, NotAtAll };
+
 // A byte string with the NUL bytes inside it.
 template <std::size_t N> QByteArray Literal(const char (&text)[N]) {
     return QByteArray(text, N - 1);
@@ -101,6 +104,7 @@ template <std::size_t N> QByteArray Literal(const char (&text)[N]) {
 
 Q_DECLARE_METATYPE(Shape)
 Q_DECLARE_METATYPE(Loaded)
+Q_DECLARE_METATYPE(Saved)
 
 // Each case runs in a fresh folder made current, as the game finds it at start-up; "app" inside
 // it is the application folder, "Temp Dir" an existing folder for "temp=".
@@ -117,6 +121,9 @@ private slots:
     void settings_data();
     void settings();
     void randomSettings();
+
+    void saveOver_data();
+    void saveOver();
 
 private:
     // For an unreadable file, drops root for the scope of user; tells in skip why that cannot be
@@ -146,7 +153,8 @@ void TestBadFiles::cleanup() {
 }
 
 QString TestBadFiles::Expand(QString text) const {
-    return text.replace("{dir}", dir_->filePath("Temp Dir"))
+    return text.replace("{work}", work_)
+        .replace("{dir}", dir_->filePath("Temp Dir"))
         .replace("{app}", app_)
         .replace("{default}", DefaultTempFolder());
 }
@@ -433,6 +441,133 @@ void TestBadFiles::randomSettings() {
         QCOMPARE(Snapshot("Sorobina.ini"), before);
         QVERIFY(QFile::remove("Sorobina.ini"));
     }
+}
+
+// Saving where the records file, its backup or the settings file is something odd: the save
+// writes a whole new file or, for the records, says that it failed, and it never blocks. A link
+// that the player made to keep a file elsewhere is written through; the backup in a shared
+// folder is never written through a link that someone else put there, into a file of the
+// player's or into a new one.
+void TestBadFiles::saveOver_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<Shape>("shape");
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<bool>("foreign");
+    QTest::addColumn<Saved>("saved");
+
+    const QString records = QStringLiteral("app/Sorobina.dat");
+    const QString backup = QStringLiteral("Temp Dir/Sorobina.bak");
+    const QString settings = QStringLiteral("app/Sorobina.ini");
+    for (const QString& name : {records, backup, settings}) {
+        const auto row = [&](const char* what, Shape shape, const char* link, bool foreign,
+                             Saved saved) {
+            QTest::addRow("%s %s", qPrintable(name.section('/', 1)), what)
+                << name << shape << QString(link) << foreign << saved;
+        };
+        row("as a folder", Shape::Folder, "", false,
+            name == settings ? Saved::NotAtAll : Saved::Refused);
+        row("as a FIFO", Shape::Fifo, "", false, Saved::Replaced);
+        row("of 10 MB", Shape::Bytes, "", false, Saved::Replaced);
+        if (name == backup) {
+            row("as another user's link to a file of the player's", Shape::Link,
+                "{work}/letter.txt", true, Saved::Refused);
+            row("as another user's dangling link", Shape::Link, "{work}/gone", true,
+                Saved::Refused);
+        } else {
+            row("as a link to a file elsewhere", Shape::Link, "{work}/kept elsewhere", false,
+                Saved::ThroughTheLink);
+            row("as a dangling link", Shape::Link, "{work}/new place", false,
+                Saved::ThroughTheLink);
+        }
+    }
+}
+
+void TestBadFiles::saveOver() {
+    QFETCH(QString, name);
+    QFETCH(Shape, shape);
+    QFETCH(QString, link);
+    QFETCH(bool, foreign);
+    QFETCH(Saved, saved);
+    const QString temp = dir_->filePath("Temp Dir");
+    const QString path = work_ + '/' + name;
+    QVERIFY(Place(work_ + "/letter.txt", Shape::Bytes, "Dear player", QString()));
+    QVERIFY(Place(work_ + "/kept elsewhere", Shape::Bytes, "old content", QString()));
+    QVERIFY(Place(path, shape, QByteArray(10 * 1024 * 1024, 'x'), Expand(link)));
+    if (foreign) {
+        // Another user's link in a folder that everyone may write to, as /tmp is.
+        if (::geteuid() != 0)
+            QSKIP("Only root can give a link to another user");
+        QVERIFY(::chmod(QFile::encodeName(temp).constData(), 01777) == 0);
+        QVERIFY(::lchown(QFile::encodeName(path).constData(), 65534, 65534) == 0);
+    }
+    const QString before = Snapshot(path);
+    const QStringList outside = FolderSnapshot(work_);
+
+    ScriptedHost host;
+    host.appFolder = app_;
+    GameState state;
+    state.records = BuiltIn();
+    state.records.at(GameMode::Survival, 2, 7).Score = 123456789;
+    state.settings.TempFolder = temp;
+    const bool recordsSave = !name.endsWith(".ini");
+    bool ended = false;
+    QVERIFY2(RunsFree(
+                 [&] {
+                     try {
+                         if (recordsSave)
+                             SaveRecordsAndExit(host, state);
+                         else
+                             WriteSettings(host, state.settings, true);
+                     } catch (const ProgramEnded&) {
+                         ended = true;
+                     }
+                 },
+                 path),
+             "The save blocked");
+
+    // Outside the two folders of the game only a link's own target may change.
+    QStringList after = FolderSnapshot(work_);
+    QStringList expectedOutside = outside;
+    if (saved == Saved::ThroughTheLink) {
+        const QString entry = QFileInfo(Expand(link)).fileName() + QLatin1Char(':');
+        after.removeIf([&](const QString& e) { return e.startsWith(entry); });
+        expectedOutside.removeIf([&](const QString& e) { return e.startsWith(entry); });
+        QFile target(Expand(link));
+        QVERIFY(target.open(QIODevice::ReadOnly));
+        const QByteArray content = target.readAll();
+        QVERIFY(recordsSave ? Decode(content) == state.records : content.startsWith("normal="));
+        QCOMPARE(Snapshot(path), before);
+    }
+    const auto ours = [](const QString& e) { return e.startsWith("app:") || e.startsWith("Temp"); };
+    after.removeIf(ours);
+    expectedOutside.removeIf(ours);
+    QCOMPARE(after, expectedOutside);
+
+    if (!recordsSave) {
+        QVERIFY(host.messages.empty());
+        if (saved == Saved::NotAtAll) {
+            QCOMPARE(Snapshot(path), before);
+        } else {
+            QFile written(app_ + "/Sorobina.ini");
+            QVERIFY(written.open(QIODevice::ReadOnly));
+            QVERIFY(written.readAll().startsWith("normal="));
+        }
+        return;
+    }
+    if (saved == Saved::Refused) {
+        QVERIFY(!ended);
+        QCOMPARE(host.messages.size(), std::size_t{1});
+        QCOMPARE(host.messages.front().text.section('\r', 0, 0),
+                 QStringLiteral("記録を書き込むことができませんでした。"));
+        QCOMPARE(Snapshot(path), before);
+        return;
+    }
+    QVERIFY(ended);
+    QVERIFY(host.messages.empty());
+    QFile written(app_ + "/Sorobina.dat");
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(Decode(written.readAll()) == state.records);
+    QVERIFY(!QFileInfo::exists(temp + "/Sorobina.bak"));
 }
 
 QTEST_GUILESS_MAIN(TestBadFiles)
