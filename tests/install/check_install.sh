@@ -106,7 +106,7 @@ $expected"
 }
 
 check_launcher() {
-    work=$(mktemp -d)
+    work=$(mktemp -d "${TMPDIR:-/tmp}/sorobina-launcher.XXXXXX")
     trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
     chmod 755 "$work"
     prefix=$work/prefix
@@ -131,6 +131,8 @@ EOF
         command -v setpriv >/dev/null || skip "setpriv not installed; cannot run as another user"
         as=65534
         chown -R "$as:$as" "$home"
+        setpriv --reuid="$as" --regid="$as" --clear-groups test -x "$launcher" ||
+            skip "nobody cannot reach $work"
     else
         as=
         chmod a-w "$program"
