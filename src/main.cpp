@@ -8,6 +8,8 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // Ties the window to its desktop entry and icon (Wayland, task bars).
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.sorobina.Sorobina"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     sorobina::InstallFontSubstitutions();
 
