@@ -8,6 +8,7 @@
 #include "model/game_state.h"
 #include "model/records_file.h"
 #include "model/settings_file.h"
+#include "records_image.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -21,31 +22,6 @@ using namespace sorobina::hardening;
 using namespace sorobina::testing;
 
 namespace {
-
-constexpr int ImageSize = 1620;
-
-// The table that an image of at least 1,620 bytes holds, read from the file format alone;
-// nothing when a score does not fit into 31 bits.
-std::optional<RecordTable> Decode(const QByteArray& image) {
-    RecordTable table;
-    for (int m = 0; m < 3; ++m) {
-        for (int r = 1; r <= 20; ++r) {
-            for (int L = 1; L <= 3; ++L) {
-                const int at = 540 * m + 27 * (r - 1) + 9 * (L - 1);
-                const auto byte = [&](int i) { return static_cast<std::uint8_t>(image[at + i]); };
-                if (byte(0) >= 128)
-                    return std::nullopt;
-                RecordEntry& e = table.at(static_cast<GameMode>(m), L, r);
-                e.Score =
-                    static_cast<std::int32_t>((quint32(byte(0)) << 24) | (quint32(byte(1)) << 16) |
-                                              (quint32(byte(2)) << 8) | byte(3));
-                e.Name = {byte(4), byte(5), byte(6), byte(7)};
-                e.RangeIndex = byte(8);
-            }
-        }
-    }
-    return table;
-}
 
 RecordTable BuiltIn() {
     RecordTable table;
@@ -289,8 +265,7 @@ void TestBadFiles::randomRecords() {
         GameState state;
         state.records = Untouched();
         LoadRecords(host, state);
-        const std::optional<RecordTable> table =
-            size >= ImageSize ? Decode(bytes) : std::optional<RecordTable>();
+        const std::optional<RecordTable> table = Decode(bytes);
         if (table) {
             QVERIFY2(host.messages.empty(), qPrintable(QString::number(i)));
             QVERIFY2(state.records == *table, qPrintable(QString::number(i)));
