@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -37,8 +38,38 @@ void syncFolderOf(const QString& path) {
         ::close(fd);
     }
 }
+
+// QSaveFile::commit() goes on when the data cannot be synced to disk, and would then put a
+// file that may not survive over one that holds the player's records.
+Status syncToDisk(QSaveFile& file) {
+    if (::fsync(file.handle()) != 0)
+        return Status::failure(systemError(errno));
+    return Status::success();
+}
+
+// A link that another user put into a folder open to everyone, as /tmp is, would have the
+// save overwrite whatever it points to. It is not followed, as the kernel's protected_symlinks
+// does not follow it on opening; a link of the player's own is.
+Status checkNoForeignLink(const QString& path) {
+    struct stat link {};
+    struct stat folder {};
+    if (::lstat(QFile::encodeName(path).constData(), &link) != 0 || !S_ISLNK(link.st_mode))
+        return Status::success();
+    if (::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &folder) != 0)
+        return Status::failure(systemError(errno) + QStringLiteral(": ") + path);
+    const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+    if (shared && link.st_uid != ::geteuid() && link.st_uid != folder.st_uid)
+        return Status::failure(QStringLiteral("Link of another user: %1").arg(path));
+    return Status::success();
+}
 #else
 void syncFolderOf(const QString&) {}
+Status syncToDisk(QSaveFile&) {
+    return Status::success();
+}
+Status checkNoForeignLink(const QString&) {
+    return Status::success();
+}
 #endif
 
 // Only regular files are opened: a FIFO or a device would block or never end.
@@ -69,6 +100,10 @@ QString currentDirectory() {
 }
 
 Status setCurrentDirectory(const QString& path) {
+    // The system would stop reading the path at a NUL and enter another folder than the one
+    // named, which would then be kept as the temporary folder.
+    if (path.contains(QChar(0)))
+        return Status::failure(QStringLiteral("Invalid folder name: %1").arg(path));
 #ifdef Q_OS_UNIX
     if (::chdir(QFile::encodeName(path).constData()) != 0)
         return Status::failure(systemError(errno) + QStringLiteral(": ") + path);
@@ -104,6 +139,8 @@ Status readFile(const QString& path, qint64 maxBytes, QByteArray& content) {
 }
 
 Status writeFile(const QString& path, const QByteArray& content) {
+    if (Status s = checkNoForeignLink(path); !s.ok())
+        return s;
     QSaveFile file(path);
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly))
@@ -115,6 +152,10 @@ Status writeFile(const QString& path, const QByteArray& content) {
         const QString why = file.errorString();
         file.cancelWriting();
         return Status::failure(why);
+    }
+    if (Status s = syncToDisk(file); !s.ok()) {
+        file.cancelWriting();
+        return s;
     }
     if (!file.commit())
         return Status::failure(file.errorString());
