@@ -89,25 +89,37 @@ inline QStringList FolderSnapshot(const QString& folder) {
     return all;
 }
 
-// Runs call on a thread of its own. Should it still be running after a minute, it is blocked
-// on opening or reading the FIFO at fifo: the other end is opened and closed to set it free, so
-// the test fails instead of hanging (the test's time limit catches any other kind of hang).
-// Returns whether the call ran to its end by itself.
-inline bool RunsFree(const std::function<void()>& call, const QString& fifo) {
-    std::promise<void> finished;
-    std::future<void> done = finished.get_future();
-    std::thread worker([&] {
-        call();
-        finished.set_value();
+// Runs call. Should it still be running after the patience, it is blocked on opening or
+// reading one of the FIFOs: a watchdog then keeps opening and closing their other ends to set
+// it free, so the test fails instead of hanging (the test's time limit catches any other kind
+// of hang). Returns whether the call ran to its end by itself.
+inline bool RunsFree(const std::function<void()>& call, const QStringList& fifos,
+                     std::chrono::milliseconds patience = std::chrono::minutes(1)) {
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    bool blocked = false;
+    std::thread watchdog([&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        auto wait = patience;
+        while (!finished.wait_for(lock, wait, [&] { return done; })) {
+            blocked = true;
+            wait = std::chrono::milliseconds(100);
+            for (const QString& fifo : fifos) {
+                const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0)
+                    ::close(fd);
+            }
+        }
     });
-    const bool free = done.wait_for(std::chrono::minutes(1)) == std::future_status::ready;
-    if (!free) {
-        const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
-        if (fd >= 0)
-            ::close(fd);
+    call();
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        done = true;
     }
-    worker.join();
-    return free;
+    finished.notify_one();
+    watchdog.join();
+    return !blocked;
 }
 
 } // namespace sorobina::hardening

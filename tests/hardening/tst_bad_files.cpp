@@ -90,6 +90,8 @@ private slots:
     void init();
     void cleanup();
 
+    void guardFreesABlockedReader();
+
     void records_data();
     void records();
     void randomRecords();
@@ -152,6 +154,22 @@ bool TestBadFiles::BecomeOrdinaryUser(Shape shape, std::optional<AsOrdinaryUser>
     if (!user->active())
         skip = QStringLiteral("Cannot drop root to test file modes: ") + user->why();
     return true;
+}
+
+// The guard that keeps the FIFO cases from hanging: a reader that opens the FIFO the plain way
+// is set free, and reported.
+void TestBadFiles::guardFreesABlockedReader() {
+    QVERIFY(Place("Sorobina.dat", Shape::Fifo, QByteArray(), QString()));
+    QByteArray read = "not read";
+    const bool free = RunsFree(
+        [&] {
+            QFile fifo("Sorobina.dat");
+            if (fifo.open(QIODevice::ReadOnly))
+                read = fifo.readAll();
+        },
+        {"Sorobina.dat"}, std::chrono::milliseconds(100));
+    QVERIFY(!free);
+    QCOMPARE(read, QByteArray());
 }
 
 void TestBadFiles::records_data() {
@@ -229,7 +247,7 @@ void TestBadFiles::records() {
                          ended = true;
                      }
                  },
-                 name),
+                 {name}),
              "Loading the records blocked");
     user.reset();
 
@@ -365,7 +383,8 @@ void TestBadFiles::settings() {
     host.appFolder = app_;
     Settings settings;
     SetDefaultSettings(settings, app_);
-    QVERIFY2(RunsFree([&] { ReadSettings(host, settings); }, name), "Reading the settings blocked");
+    QVERIFY2(RunsFree([&] { ReadSettings(host, settings); }, {name}),
+             "Reading the settings blocked");
     user.reset();
 
     QVERIFY(host.messages.empty());
@@ -497,7 +516,7 @@ void TestBadFiles::saveOver() {
                          ended = true;
                      }
                  },
-                 path),
+                 {path}),
              "The save blocked");
 
     // Outside the two folders of the game only a link's own target may change.
