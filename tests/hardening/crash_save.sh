@@ -97,6 +97,7 @@ while read -r name count; do
 done <<<"$calls"
 
 kills=0
+in_save=0
 while read -r name count; do
   for ((n = 1; n <= count; n++)); do
     reset
@@ -106,6 +107,7 @@ while read -r name count; do
     rc=$?
     runs=$((runs + 1))
     kills=$((kills + 1))
+    [ "$n" -gt "${before_main[$name]}" ] && in_save=$((in_save + 1))
     s=$(state)
     label="kill at $name #$n"
     [ "$s" = broken ] && { lost=$((lost + 1)); fail "$label: $file is neither the old nor the new content"; }
@@ -174,8 +176,8 @@ for spec in write:error=ENOSPC write:error=EIO fsync,fdatasync:error=EIO \
   recover "every $spec"
 done
 
-echo "$kind: $runs runs, $kills kills, $errors failed calls, $lost times $file lost," \
-  "$strays stray files left beside it"
+echo "$kind: $runs runs, $kills kills ($in_save of them in the save itself), $errors failed" \
+  "calls, $lost times $file lost, $strays stray files left beside it"
 if [ $failures -ne 0 ]; then
   echo "$failures checks failed"
   exit 1

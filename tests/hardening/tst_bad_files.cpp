@@ -1,6 +1,7 @@
-// Start-up with whatever a player may have as "Sorobina.dat" or "Sorobina.ini": each case ends
+// Whatever a player may have as "Sorobina.dat" or "Sorobina.ini". Reading it at start-up ends
 // with the message or the silent default that the game defines for it, never with a crash or a
-// hang, and leaves the file exactly as it was.
+// hang, and leaves the file exactly as it was; saving over it writes a whole new file or says
+// that it could not.
 
 #include "../host/tst_disk_fixtures.h"
 #include "bad_file.h"
@@ -289,6 +290,8 @@ void TestBadFiles::randomRecords() {
             QVERIFY2(state.records == *table, qPrintable(QString::number(i)));
         } else {
             CheckReadFailureMessage(host);
+            if (QTest::currentTestFailed())
+                return;
             QVERIFY2(state.records == BuiltIn(), qPrintable(QString::number(i)));
         }
         QCOMPARE(Snapshot("Sorobina.dat"), before);
