@@ -1,0 +1,142 @@
+"""Turns the raw results of bench.sh into one table.
+
+Usage: report.py RESULTS_DIR CORES
+Every ratio is taken between figures measured in the same run of bench.sh; "median" is the
+median over the runs (or rounds, or pairs) and "spread" their smallest and largest value.
+"""
+
+import glob
+import json
+import os
+import statistics
+import sys
+
+
+def values(path):
+    """The "name value" lines of a harness output, as a dict of lists."""
+    found = {}
+    with open(path) as f:
+        for line in f:
+            parts = line.split()
+            if len(parts) == 2:
+                found.setdefault(parts[0], []).append(float(parts[1]))
+    return found
+
+
+def percentile(data, p):
+    data = sorted(data)
+    return data[min(len(data) - 1, int(round(p / 100 * (len(data) - 1))))]
+
+
+def spread(data, fmt):
+    return f"{fmt(min(data))} .. {fmt(max(data))}"
+
+
+def main():
+    results, cores = sys.argv[1], sys.argv[2]
+    rows = []
+
+    def row(figure, game, against, ratio, spread_text, target, ok):
+        rows.append((figure, game, against, ratio, spread_text, target,
+                     "ok" if ok else "MISSED"))
+
+    ms = lambda v: f"{v:.1f} ms"
+    r2 = lambda v: f"{v:.2f}"
+    r4 = lambda v: f"{v:.4f}"
+
+    for platform in ("offscreen", "xcb"):
+        rounds = sorted(glob.glob(os.path.join(results, f"startup-{platform}-*.json")))
+        if not rounds:
+            continue
+        games, refs, ratios = [], [], []
+        for path in rounds:
+            with open(path) as f:
+                game, ref = json.load(f)["results"]
+            games += game["times"]
+            refs += ref["times"]
+            ratios.append(statistics.median(game["times"]) / statistics.median(ref["times"]))
+        ratio = statistics.median(ratios)
+        row(f"Start-up to first paint, {platform}", ms(1000 * statistics.median(games)),
+            ms(1000 * statistics.median(refs)) + " reference", r2(ratio), spread(ratios, r2),
+            "<= 1.30", ratio <= 1.3)
+
+    for platform in ("offscreen", "xcb"):
+        game_path = os.path.join(results, f"memory-{platform}-game.txt")
+        if not os.path.exists(game_path):
+            continue
+        read = lambda p: [float(line) for line in open(p) if line.strip().isdigit()]
+        game = read(game_path)
+        ref = read(os.path.join(results, f"memory-{platform}-reference.txt"))
+        ratios = [g / r for g, r in zip(game, ref)]
+        ratio = statistics.median(ratios)
+        row(f"Peak resident memory, {platform}", f"{statistics.median(game) / 1024:.1f} MiB",
+            f"{statistics.median(ref) / 1024:.1f} MiB reference", r2(ratio),
+            spread(ratios, r2), "<= 1.30", ratio <= 1.3)
+
+    for platform in ("offscreen", "xcb"):
+        game_path = os.path.join(results, f"idle-{platform}-game.txt")
+        if not os.path.exists(game_path):
+            continue
+        game = values(game_path)
+        ref = values(os.path.join(results, f"idle-{platform}-reference.txt"))
+        seconds = int(game["idle_seconds"][0])
+        show = lambda v: (f"{v['idle_cpu_ms'][0]:.2f} ms CPU, {int(v['idle_wakeups'][0])} "
+                          f"wakeups, {int(v['idle_events'][0])} events")
+        quiet = game["idle_wakeups"][0] <= 0 and game["idle_events"][0] <= 0
+        row(f"Idle title screen for {seconds} s, {platform}", show(game),
+            show(ref) + " reference", "-", "one run", "no wakeup, no event", quiet)
+
+    for load, limit in (("idle", 0.002), ("loaded", 0.01)):
+        paths = sorted(glob.glob(os.path.join(results, f"clock-{load}-*.txt")))
+        if not paths:
+            continue
+        runs = [values(p) for p in paths]
+        bare = [values(p.replace("clock-", "bare-")) for p in paths]
+        label = "idle machine" if load == "idle" else f"all {cores} cores busy"
+        first = lambda r, name: r[name][0]
+        real = [first(r, "clock_real_s") for r in runs]
+        ratios = [first(r, "clock_real_s") / (first(r, "clock_ticks") / 10) for r in runs]
+        bare_real = statistics.median(first(r, "bare_real_s") for r in bare)
+        ticks_right = all(first(r, "clock_ticks") == 600 for r in runs)
+        ratio = statistics.median(ratios)
+        row(f"Real time of 600 ticks (1-minute run), {label}", f"{statistics.median(real):.3f} s",
+            f"60 s nominal; bare timer {bare_real:.3f} s", r4(ratio), spread(ratios, r4),
+            f"within {limit * 100:g} %", ticks_right and abs(ratio - 1) <= limit)
+
+        gaps = [first(r, "clock_max_gap_ms") for r in runs]
+        bare_gap = max(first(r, "bare_max_gap_ms") for r in bare)
+        row(f"Largest gap between two ticks, {label}", ms(max(gaps)),
+            f"100 ms nominal; bare timer {bare_gap:.1f} ms", r2(max(gaps) / 100),
+            spread([g / 100 for g in gaps], r2), "<= 150 ms" if load == "idle" else "-",
+            load != "idle" or max(gaps) <= 150)
+
+        cpu = [first(r, "clock_cpu_per_tick_ms") for r in runs]
+        bare_cpu = [first(r, "bare_cpu_per_tick_ms") for r in bare]
+        cpu_ratios = [c / b for c, b in zip(cpu, bare_cpu)]
+        handler = max(first(r, "clock_max_handler_ms") for r in runs)
+        row(f"CPU per tick (slowest handler {handler:.2f} ms), {label}",
+            f"{statistics.median(cpu):.3f} ms", f"bare timer {statistics.median(bare_cpu):.3f} ms",
+            r2(statistics.median(cpu_ratios)), spread(cpu_ratios, r2), "< 0.2 ms",
+            statistics.median(cpu) < 0.2)
+
+    keys_path = os.path.join(results, "keys.txt")
+    if os.path.exists(keys_path):
+        keys = values(keys_path)
+        for name, what in (("key_text_ms", "text changed"), ("key_paint_ms", "repainted")):
+            data = keys[name]
+            p95 = percentile(data, 95)
+            row(f"Key to input line {what} ({len(data)} keys)",
+                f"{statistics.median(data):.3f} ms", f"p95 {p95:.3f} ms", "-",
+                f"{min(data):.3f} .. {max(data):.3f} ms", "p95 < 5 ms", p95 < 5)
+
+    header = ("Figure", "Sorobina", "Against", "Ratio", "Spread (min .. max)", "Target", "")
+    widths = [max(len(str(r[i])) for r in rows + [header]) for i in range(len(header))]
+    line = lambda r: "  ".join(str(c).ljust(w) for c, w in zip(r, widths)).rstrip()
+    print(line(header))
+    print("  ".join("-" * w for w in widths))
+    for r in rows:
+        print(line(r))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,30 @@
+// The game's start-up as src/main.cpp does it, ending once the title screen has been painted
+// (or, with --idle SECONDS, after sitting that long on it).
+#include "host/fonts.h"
+#include "host/qt_host.h"
+#include "model/game_state.h"
+#include "probe.h"
+#include "screens/entrance/entrance.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    sorobina::InstallFontSubstitutions();
+
+    sorobina::QtHost host;
+    sorobina::GameState state;
+    sorobina::Entrance entrance(host, state);
+    const int idle = sorobina::bench::IntArgument("--idle");
+    sorobina::bench::AfterFirstPaint(entrance, [idle] {
+        if (idle > 0)
+            sorobina::bench::StayIdle(idle);
+        else
+            // exit() rather than quit(), which would first ask the windows to close.
+            QCoreApplication::exit(0);
+    });
+    entrance.Load();
+    return QApplication::exec();
+}
