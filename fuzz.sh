@@ -32,6 +32,7 @@ root=$PWD
 pids=()
 for t in "${targets[@]}"; do
   # The seeds stay as they are in the repository; what the run finds goes to its own corpus.
+  rm -rf "build-fuzz/findings/$t"
   mkdir -p "build-fuzz/corpus/$t" "build-fuzz/findings/$t"
   "$root/build-fuzz/bin/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -max_len=70000 -print_final_stats=1 -artifact_prefix="$root/build-fuzz/findings/$t/" \
