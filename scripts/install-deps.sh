@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(g++ make cmake qt6-base-dev qt6-base-dev-tools libgl-dev
           fonts-ipafont-gothic fonts-ipafont-mincho xdg-utils
-          desktop-file-utils appstream "$@")
+          desktop-file-utils appstream strace "$@")
 
 missing=()
 for p in "${packages[@]}"; do
