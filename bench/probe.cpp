@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <sys/resource.h>
 
@@ -110,6 +111,11 @@ int IntArgument(const char* name) {
 
 void AfterFirstPaint(QWidget& window, std::function<void()> then) {
     new FirstPaint(window, std::move(then));
+}
+
+void EndNow() {
+    std::fflush(nullptr);
+    std::_Exit(0);
 }
 
 void StayIdle(int seconds) {

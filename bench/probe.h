@@ -32,6 +32,10 @@ int IntArgument(const char* name);
 // Runs then once the first paint of window has been flushed. Install before showing it.
 void AfterFirstPaint(QWidget& window, std::function<void()> then);
 
+// Ends the process at once, as the game itself ends: the time to tear the screens down is no
+// part of a start-up.
+[[noreturn]] void EndNow();
+
 // Stays in the event loop for seconds, then prints what the process used meanwhile (CPU time,
 // wakeups, the events that reached any object) and ends the event loop.
 void StayIdle(int seconds);

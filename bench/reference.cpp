@@ -51,7 +51,7 @@ int main(int argc, char* argv[]) {
             startMs = sorobina::bench::NowMs();
             timer.start();
         } else {
-            QCoreApplication::exit(0);
+            sorobina::bench::EndNow();
         }
     });
     window.show();

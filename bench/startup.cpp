@@ -22,8 +22,7 @@ int main(int argc, char* argv[]) {
         if (idle > 0)
             sorobina::bench::StayIdle(idle);
         else
-            // exit() rather than quit(), which would first ask the windows to close.
-            QCoreApplication::exit(0);
+            sorobina::bench::EndNow();
     });
     entrance.Load();
     return QApplication::exec();
