@@ -1,4 +1,5 @@
 #include "host/disk.h"
+#include "support/test_files.h"
 #include "tst_disk_fixtures.h"
 
 #include <QDir>
@@ -15,28 +16,6 @@
 
 using namespace sorobina;
 using namespace sorobina::testing;
-
-namespace {
-
-QByteArray Contents(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "(cannot be read)";
-    return file.readAll();
-}
-
-bool Put(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(content) == content.size();
-}
-
-QStringList Entries(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
-                                  QDir::System);
-}
-
-} // namespace
 
 class TestDisk : public QObject {
     Q_OBJECT

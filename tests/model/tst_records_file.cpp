@@ -2,6 +2,7 @@
 #include "host/scripted_host.h"
 #include "model/game_state.h"
 #include "model/records_file.h"
+#include "support/test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,24 +78,6 @@ QString WriteFailure(const QString& why) {
     return Lines({"記録を書き込むことができませんでした。", why, "",
                   "[中止]－書き込みを中止して Sorobina に戻る", "[再試行]－再度書き込みを行う",
                   "[無視]－記録を書き込まないで終了する"});
-}
-
-QByteArray Contents(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "(cannot be read)";
-    return file.readAll();
-}
-
-bool Put(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(content) == content.size();
-}
-
-QStringList Entries(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
-                                  QDir::System);
 }
 
 // Whether the call ended the program.

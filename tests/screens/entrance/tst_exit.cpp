@@ -5,6 +5,7 @@
 #include "model/game_state.h"
 #include "model/records_file.h"
 #include "screens/entrance/entrance.h"
+#include "support/test_files.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -16,25 +17,9 @@
 #include <memory>
 
 using namespace sorobina;
+using namespace sorobina::testing;
 
 namespace {
-
-QByteArray Contents(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "(cannot be read)";
-    return file.readAll();
-}
-
-bool Put(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(content) == content.size();
-}
-
-QStringList Entries(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-}
 
 RecordTable BuiltIn() {
     RecordTable table;
