@@ -3,13 +3,13 @@
 // hang, and leaves the file exactly as it was; saving over it writes a whole new file or says
 // that it could not.
 
-#include "../host/tst_disk_fixtures.h"
 #include "bad_file.h"
 #include "host/scripted_host.h"
 #include "model/game_state.h"
 #include "model/records_file.h"
 #include "model/settings_file.h"
 #include "records_image.h"
+#include "support/disk_fixtures.h"
 
 #include <QDir>
 #include <QTemporaryDir>

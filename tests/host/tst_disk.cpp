@@ -1,6 +1,6 @@
 #include "host/disk.h"
+#include "support/disk_fixtures.h"
 #include "support/test_files.h"
-#include "tst_disk_fixtures.h"
 
 #include <QDir>
 #include <QFile>

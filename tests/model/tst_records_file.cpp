@@ -1,7 +1,7 @@
-#include "../host/tst_disk_fixtures.h"
 #include "host/scripted_host.h"
 #include "model/game_state.h"
 #include "model/records_file.h"
+#include "support/disk_fixtures.h"
 #include "support/test_files.h"
 
 #include <QDir>

@@ -1,0 +1,72 @@
+#pragma once
+
+// Ways to make the disk refuse a write, for tests that run as root (as CI does) as well as for an
+// ordinary user. Each one reports whether it could be set up, so a test can skip where the
+// machine does not allow it.
+
+#include <QString>
+
+namespace sorobina::testing {
+
+// A tmpfs of a few KiB mounted on folder for the fixture's lifetime. Needs CAP_SYS_ADMIN.
+class SmallFileSystem {
+public:
+    SmallFileSystem(const QString& folder, int kib);
+    ~SmallFileSystem();
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+
+    bool mounted() const { return mounted_; }
+    const QString& why() const { return why_; }
+
+    // Writes a filler file until not one byte more fits.
+    void fillUp() const;
+
+private:
+    QString folder_;
+    QString why_;
+    bool mounted_ = false;
+};
+
+// The immutable attribute (chattr +i), which even root cannot write through; taken off again
+// on destruction so the temporary folder can be removed.
+class Immutable {
+public:
+    explicit Immutable(const QString& path);
+    ~Immutable();
+    Immutable(const Immutable&) = delete;
+    Immutable& operator=(const Immutable&) = delete;
+
+    bool set() const { return set_; }
+    const QString& why() const { return why_; }
+
+private:
+    bool change(bool on);
+
+    QString path_;
+    QString why_;
+    bool set_ = false;
+};
+
+// Runs the fixture's scope as the ordinary user "nobody" when the tests run as root, so file
+// modes count as they do for a player; the saved user id brings root back afterwards.
+class AsOrdinaryUser {
+public:
+    AsOrdinaryUser();
+    ~AsOrdinaryUser();
+    AsOrdinaryUser(const AsOrdinaryUser&) = delete;
+    AsOrdinaryUser& operator=(const AsOrdinaryUser&) = delete;
+
+    bool active() const { return active_; }
+    const QString& why() const { return why_; }
+
+private:
+    QString why_;
+    bool active_ = false;
+    bool switched_ = false;
+};
+
+// Whether an ordinary user can reach path: every folder above it lets others through.
+bool ReachableByOthers(const QString& path);
+
+} // namespace sorobina::testing
