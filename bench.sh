@@ -2,7 +2,7 @@
 # Benchmarks of the game, built in release mode in build-bench/: start-up time and peak memory
 # against a minimal Qt program, the quiz clock against real time (idle and with every core
 # busy), the CPU an idle title screen and a running clock use, and the latency of a typed key.
-# Prints one table. --quick takes fewer repetitions (about 3 minutes instead of about 9).
+# Prints one table. --quick takes fewer repetitions (about 3 minutes instead of about 8).
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$PWD
@@ -19,7 +19,7 @@ else
   rounds=5 runs=20 memory_pairs=10 clock_runs=3 idle_seconds=10 keys=400
 fi
 
-scripts/install-deps.sh hyperfine stress-ng time python3 xvfb xauth
+scripts/install-deps.sh hyperfine stress-ng time python3 xvfb
 build=build-bench
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DSOROBINA_BENCH=ON -DSOROBINA_TESTS=OFF \
   -DSOROBINA_WERROR=OFF >/dev/null
