@@ -10,9 +10,9 @@
 #include "model/settings_file.h"
 #include "records_image.h"
 #include "support/disk_fixtures.h"
+#include "support/test_files.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 #include <optional>
@@ -110,24 +110,19 @@ private:
     bool BecomeOrdinaryUser(Shape shape, std::optional<AsOrdinaryUser>& user, QString& skip);
     QString Expand(QString text) const;
 
-    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<WorkFolder> dir_;
     QString work_;
     QString app_;
-    QString previous_;
 };
 
 void TestBadFiles::init() {
-    dir_ = std::make_unique<QTemporaryDir>();
+    dir_ = std::make_unique<WorkFolder>(QStringList{"app", "Temp Dir"});
     QVERIFY(dir_->isValid());
     work_ = dir_->path();
     app_ = dir_->filePath("app");
-    QVERIFY(QDir().mkdir(app_) && QDir().mkdir(dir_->filePath("Temp Dir")));
-    previous_ = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(work_));
 }
 
 void TestBadFiles::cleanup() {
-    QDir::setCurrent(previous_);
     dir_.reset();
 }
 

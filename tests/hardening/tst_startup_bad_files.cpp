@@ -7,14 +7,15 @@
 #include "model/game_state.h"
 #include "model/records_file.h"
 #include "screens/entrance/entrance.h"
+#include "support/test_files.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
 using namespace sorobina;
 using namespace sorobina::hardening;
+using namespace sorobina::testing;
 
 Q_DECLARE_METATYPE(Shape)
 Q_DECLARE_METATYPE(MessageAnswer)
@@ -28,19 +29,15 @@ private slots:
     void load();
 
 private:
-    std::unique_ptr<QTemporaryDir> dir_;
-    QString previous_;
+    std::unique_ptr<WorkFolder> dir_;
 };
 
 void TestStartupBadFiles::init() {
-    dir_ = std::make_unique<QTemporaryDir>();
+    dir_ = std::make_unique<WorkFolder>();
     QVERIFY(dir_->isValid());
-    previous_ = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(dir_->path()));
 }
 
 void TestStartupBadFiles::cleanup() {
-    QDir::setCurrent(previous_);
     dir_.reset();
 }
 

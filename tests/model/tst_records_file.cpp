@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 #include <optional>
@@ -145,24 +144,19 @@ private:
     ScriptedHost MakeHost() const;
     QStringList Placed(QStringList lines) const;
 
-    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<WorkFolder> dir_;
     QString app_;
     QString temp_;
-    QString previous_;
 };
 
 void TestRecordsFile::init() {
-    dir_ = std::make_unique<QTemporaryDir>();
+    dir_ = std::make_unique<WorkFolder>(QStringList{"app", "tmp"}, "app");
     QVERIFY(dir_->isValid());
     app_ = dir_->filePath("app");
     temp_ = dir_->filePath("tmp");
-    QVERIFY(QDir().mkpath(app_) && QDir().mkpath(temp_));
-    previous_ = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(app_));
 }
 
 void TestRecordsFile::cleanup() {
-    QDir::setCurrent(previous_);
     // Some cases close folders to their owner; an ordinary user could not remove them then.
     for (const QString& folder : {dir_->path(), app_, temp_})
         QFile::setPermissions(folder, QFile::permissions(folder) | QFile::ReadOwner |

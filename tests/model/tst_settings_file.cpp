@@ -2,17 +2,18 @@
 #include "host/scripted_host.h"
 #include "model/game_state.h"
 #include "model/settings_file.h"
+#include "support/test_files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStringConverter>
-#include <QTemporaryDir>
 #include <QTest>
 #include <limits>
 #include <memory>
 #include <stdexcept>
 
 using namespace sorobina;
+using namespace sorobina::testing;
 
 // Each test runs in a fresh folder: "work" is the current directory, "app" the application
 // folder, "Temp Folder A" an existing folder with capitals and an inner space.
@@ -53,23 +54,16 @@ private:
     static QByteArray encoded(const QString& text) {
         return QStringEncoder(QStringConverter::System).encode(text);
     }
-    static QByteArray fileBytes(const QString& name);
 
-    std::unique_ptr<QTemporaryDir> root_;
-    QString previous_;
+    std::unique_ptr<WorkFolder> root_;
 };
 
 void TestSettingsFile::init() {
-    root_ = std::make_unique<QTemporaryDir>();
+    root_ = std::make_unique<WorkFolder>(QStringList{"work", "app", "Temp Folder A"}, "work");
     QVERIFY(root_->isValid());
-    for (const char* folder : {"work", "app", "Temp Folder A"})
-        QVERIFY(QDir(root_->path()).mkdir(QString::fromLatin1(folder)));
-    previous_ = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(path("work")));
 }
 
 void TestSettingsFile::cleanup() {
-    QDir::setCurrent(previous_);
     root_.reset();
 }
 
@@ -79,13 +73,6 @@ QString TestSettingsFile::expand(QString text) const {
     text.replace("{missing}", QDir::toNativeSeparators(path("No Such Folder")));
     text.replace("{default}", DefaultTempFolder());
     return text;
-}
-
-QByteArray TestSettingsFile::fileBytes(const QString& name) {
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
 }
 
 void TestSettingsFile::read_data() {
@@ -177,11 +164,8 @@ void TestSettingsFile::read() {
     QFETCH(int, range);
     QFETCH(QString, temp);
 
-    if (!content.isNull()) {
-        QFile file("Sorobina.ini");
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(encoded(expand(content)));
-    }
+    if (!content.isNull())
+        QVERIFY(Put("Sorobina.ini", encoded(expand(content))));
     ScriptedHost host;
     host.appFolder = path("app");
     Settings settings;
@@ -225,10 +209,7 @@ void TestSettingsFile::readStopsAtTheSizeLimit() {
     QFETCH(int, survival);
     QFETCH(int, contest);
 
-    QFile file("Sorobina.ini");
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-    file.close();
+    QVERIFY(Put("Sorobina.ini", content));
     ScriptedHost host;
     host.appFolder = path("app");
     Settings settings;
@@ -292,7 +273,7 @@ void TestSettingsFile::write() {
                             static_cast<std::int16_t>(contest), static_cast<std::uint8_t>(range),
                             expand(temp)};
     WriteSettings(host, settings, useProgramFolder);
-    QCOMPARE(fileBytes(path("app/Sorobina.ini")), encoded(expand(expected)));
+    QCOMPARE(Contents(path("app/Sorobina.ini")), encoded(expand(expected)));
     QVERIFY(host.messages.empty());
 }
 
@@ -391,9 +372,7 @@ void TestSettingsFile::canEnterFolder_data() {
 void TestSettingsFile::canEnterFolder() {
     QFETCH(QString, folder);
     QFETCH(bool, enters);
-    QFile file(path("app/file.txt"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.close();
+    QVERIFY(Put(path("app/file.txt"), QByteArray()));
     ScriptedHost host;
     QCOMPARE(CanEnterFolder(host, expand(folder)), enters);
     QCOMPARE(QDir::currentPath(), path("work"));

@@ -2,13 +2,15 @@
 #include "model/game_state.h"
 #include "screens/entrance/entrance.h"
 #include "screens/look.h"
+#include "support/test_files.h"
 
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
 using namespace sorobina;
+using namespace sorobina::testing;
 
 class TestEntrance : public QObject {
     Q_OBJECT
@@ -24,20 +26,21 @@ private slots:
     void indexOutsideTheMenuDoesNothing();
 
 private:
-    QTemporaryDir dir_;
-    QString previous_;
+    std::unique_ptr<WorkFolder> dir_;
 };
 
 void TestEntrance::init() {
-    previous_ = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(dir_.path()));
+    dir_ = std::make_unique<WorkFolder>();
+    QVERIFY(dir_->isValid());
 }
 
-void TestEntrance::cleanup() { QDir::setCurrent(previous_); }
+void TestEntrance::cleanup() {
+    dir_.reset();
+}
 
 void TestEntrance::loadWithNoFiles() {
     ScriptedHost host;
-    host.appFolder = dir_.path();
+    host.appFolder = dir_->path();
     GameState state;
     Entrance entrance(host, state);
     entrance.Load();
@@ -46,7 +49,7 @@ void TestEntrance::loadWithNoFiles() {
     QCOMPARE(state.settings.SurvivalLevel, 2);
     QCOMPARE(state.settings.ContestLevel, 1);
     QCOMPARE(state.settings.RangeIndex, 1);
-    QCOMPARE(state.settings.TempFolder, dir_.path());
+    QCOMPARE(state.settings.TempFolder, dir_->path());
     QCOMPARE(state.viewer.UK, 0);
     QCOMPARE(state.viewer.UL, 1);
     QVERIFY(host.messages.empty());
@@ -54,12 +57,12 @@ void TestEntrance::loadWithNoFiles() {
     QVERIFY(!entrance.battle().isVisible());
     QCOMPARE(entrance.battle().windowIcon().cacheKey(), entrance.windowIcon().cacheKey());
     QVERIFY(!entrance.windowIcon().isNull());
-    QVERIFY(QDir(dir_.path()).entryList(QDir::Files).isEmpty());
+    QVERIFY(QDir(dir_->path()).entryList(QDir::Files).isEmpty());
 }
 
 void TestEntrance::seedComesBeforeAnyFile() {
     ScriptedHost host;
-    host.appFolder = dir_.path();
+    host.appFolder = dir_->path();
     GameState state;
     Entrance entrance(host, state);
     entrance.Load();
@@ -87,23 +90,35 @@ void TestEntrance::controls_data() {
     QTest::addColumn<qreal>("points");
 
     const QString pg = QString::fromUtf16(PGothic);
-    QTest::newRow("Label1") << "Label1" << "Sorobina" << QRect(8, 8, 425, 65)
-                            << QString::fromUtf16(PMincho) << 48.0;
-    QTest::newRow("Label2") << "Label2" << "For Windows" << QRect(8, 72, 425, 33) << pg << 24.0;
-    QTest::newRow("Label3") << "Label3" << "時間内に答えられるだけ答えていきます。"
-                            << QRect(224, 120, 209, 33) << pg << 12.0;
+    QTest::newRow("Label1") << "Label1"
+                            << "Sorobina" << QRect(8, 8, 425, 65) << QString::fromUtf16(PMincho)
+                            << 48.0;
+    QTest::newRow("Label2") << "Label2"
+                            << "For Windows" << QRect(8, 72, 425, 33) << pg << 24.0;
+    QTest::newRow("Label3") << "Label3"
+                            << "時間内に答えられるだけ答えていきます。" << QRect(224, 120, 209, 33)
+                            << pg << 12.0;
     QTest::newRow("Label4")
-        << "Label4" << "１問何秒と時間が決められています。答えられなかった時点で終わりです。"
+        << "Label4"
+        << "１問何秒と時間が決められています。答えられなかった時点で終わりです。"
         << QRect(224, 168, 209, 49) << pg << 12.0;
-    QTest::newRow("Label5") << "Label5" << "問題数に対してかかった時間を計測します。"
+    QTest::newRow("Label5") << "Label5"
+                            << "問題数に対してかかった時間を計測します。"
                             << QRect(224, 232, 209, 33) << pg << 12.0;
-    QTest::newRow("Coms(0)") << "Coms(0)" << "ノーマル" << QRect(8, 112, 209, 49) << pg << 24.0;
-    QTest::newRow("Coms(1)") << "Coms(1)" << "サバイバル" << QRect(8, 168, 209, 49) << pg << 24.0;
-    QTest::newRow("Coms(2)") << "Coms(2)" << "コンテスト" << QRect(8, 224, 209, 49) << pg << 24.0;
-    QTest::newRow("Coms(3)") << "Coms(3)" << "記録" << QRect(8, 280, 209, 49) << pg << 24.0;
-    QTest::newRow("Coms(4)") << "Coms(4)" << "設定" << QRect(224, 280, 209, 49) << pg << 24.0;
-    QTest::newRow("Coms(5)") << "Coms(5)" << "ヘルプ" << QRect(8, 336, 209, 49) << pg << 24.0;
-    QTest::newRow("Coms(6)") << "Coms(6)" << "終了" << QRect(224, 336, 209, 49) << pg << 24.0;
+    QTest::newRow("Coms(0)") << "Coms(0)"
+                             << "ノーマル" << QRect(8, 112, 209, 49) << pg << 24.0;
+    QTest::newRow("Coms(1)") << "Coms(1)"
+                             << "サバイバル" << QRect(8, 168, 209, 49) << pg << 24.0;
+    QTest::newRow("Coms(2)") << "Coms(2)"
+                             << "コンテスト" << QRect(8, 224, 209, 49) << pg << 24.0;
+    QTest::newRow("Coms(3)") << "Coms(3)"
+                             << "記録" << QRect(8, 280, 209, 49) << pg << 24.0;
+    QTest::newRow("Coms(4)") << "Coms(4)"
+                             << "設定" << QRect(224, 280, 209, 49) << pg << 24.0;
+    QTest::newRow("Coms(5)") << "Coms(5)"
+                             << "ヘルプ" << QRect(8, 336, 209, 49) << pg << 24.0;
+    QTest::newRow("Coms(6)") << "Coms(6)"
+                             << "終了" << QRect(224, 336, 209, 49) << pg << 24.0;
 }
 
 void TestEntrance::controls() {
@@ -147,7 +162,7 @@ void TestEntrance::indexOutsideTheMenuDoesNothing_data() {
 void TestEntrance::indexOutsideTheMenuDoesNothing() {
     QFETCH(int, index);
     ScriptedHost host;
-    host.appFolder = dir_.path();
+    host.appFolder = dir_->path();
     GameState state;
     Entrance entrance(host, state);
     entrance.Load();

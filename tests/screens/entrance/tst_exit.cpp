@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -67,24 +66,19 @@ private slots:
     void helpCannotStart();
 
 private:
-    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<WorkFolder> dir_;
     QString app_;
-    QString previous_;
     qsizetype windows_ = 0;
 };
 
 void TestExit::init() {
     windows_ = QApplication::topLevelWidgets().size();
-    dir_ = std::make_unique<QTemporaryDir>();
+    dir_ = std::make_unique<WorkFolder>(QStringList{"app"}, "app");
     QVERIFY(dir_->isValid());
     app_ = dir_->filePath("app");
-    QVERIFY(QDir().mkpath(app_));
-    previous_ = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(app_));
 }
 
 void TestExit::cleanup() {
-    QDir::setCurrent(previous_);
     dir_.reset();
     QCOMPARE(QApplication::topLevelWidgets().size(), windows_);
 }

@@ -5,12 +5,12 @@
 #include "screens/look.h"
 #include "screens/records/record_line.h"
 #include "screens/records/records.h"
+#include "support/test_files.h"
 
 #include <QApplication>
 #include <QFrame>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <vector>
@@ -372,9 +372,8 @@ void TestRecords::choiceOutlivesTheWindow() {
 }
 
 void TestRecords::titleScreenOpensTheListChosenLast() {
-    QTemporaryDir dir;
-    const QString previous = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(dir.path()));
+    const testing::WorkFolder dir;
+    QVERIFY(dir.isValid());
     ScriptedHost host;
     host.appFolder = dir.path();
     GameState state;
@@ -411,7 +410,6 @@ void TestRecords::titleScreenOpensTheListChosenLast() {
         QVERIFY(driven);
         QCOMPARE(host.journal.count(QStringLiteral("modal Records")), 3);
     }
-    QDir::setCurrent(previous);
 }
 
 QTEST_MAIN(TestRecords)

@@ -4,6 +4,7 @@
 #include "screens/entrance/entrance.h"
 #include "screens/look.h"
 #include "screens/setup/setup.h"
+#include "support/test_files.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,13 +18,13 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 #include <functional>
 #include <memory>
 
 using namespace sorobina;
+using namespace sorobina::testing;
 
 namespace {
 
@@ -76,10 +77,8 @@ private:
     // Opens the dialog from state and runs drive on it while it is shown.
     void open(ScriptedHost& host, GameState& state, const std::function<void(Setup&)>& drive);
     GameState defaults() const;
-    static QByteArray fileBytes(const QString& name);
 
-    std::unique_ptr<QTemporaryDir> root_;
-    QString previous_;
+    std::unique_ptr<WorkFolder> root_;
     qsizetype windows_ = 0;
     bool driven_ = false;
     int finished_ = NotFinished;
@@ -87,16 +86,11 @@ private:
 
 void TestSetup::init() {
     windows_ = QApplication::topLevelWidgets().size();
-    root_ = std::make_unique<QTemporaryDir>();
+    root_ = std::make_unique<WorkFolder>(QStringList{"work", "app", "Temp Folder A"}, "work");
     QVERIFY(root_->isValid());
-    for (const char* folder : {"work", "app", "Temp Folder A"})
-        QVERIFY(QDir(root_->path()).mkdir(QString::fromLatin1(folder)));
-    previous_ = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(path("work")));
 }
 
 void TestSetup::cleanup() {
-    QDir::setCurrent(previous_);
     root_.reset();
     QCOMPARE(QApplication::topLevelWidgets().size(), windows_);
 }
@@ -128,13 +122,6 @@ GameState TestSetup::defaults() const {
     GameState state;
     SetDefaultSettings(state.settings, path("app"));
     return state;
-}
-
-QByteArray TestSetup::fileBytes(const QString& name) {
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
 }
 
 void TestSetup::window() {
@@ -380,7 +367,7 @@ void TestSetup::okStoresEverything() {
     QCOMPARE(s.TempFolder, expand(stored));
     const QString lines = change ? "normal=3\r\nsurvival=1\r\ncontest=2\r\nrange=6\r\n"
                                  : "normal=1\r\nsurvival=2\r\ncontest=1\r\nrange=1\r\n";
-    QCOMPARE(fileBytes(path("app/Sorobina.ini")), (lines + expand(tempLine) + "\r\n").toUtf8());
+    QCOMPARE(Contents(path("app/Sorobina.ini")), (lines + expand(tempLine) + "\r\n").toUtf8());
     QCOMPARE(QDir::currentPath(), path("app"));
 
     // The next opening starts from what was stored.
@@ -401,9 +388,7 @@ void TestSetup::okRejectsTheFolder_data() {
 
 void TestSetup::okRejectsTheFolder() {
     QFETCH(QString, folder);
-    QFile file(path("work/file.txt"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.close();
+    QVERIFY(Put(path("work/file.txt"), QByteArray()));
 
     ScriptedHost host;
     host.appFolder = path("app");
@@ -443,7 +428,7 @@ void TestSetup::okWithTheBoxTickedIgnoresTheText() {
     QCOMPARE(finished_, int(QDialog::Accepted));
     QVERIFY(host.messages.empty());
     QCOMPARE(state.settings.TempFolder, path("app"));
-    QVERIFY(fileBytes(path("app/Sorobina.ini")).endsWith("\r\ntemp=<<\r\n"));
+    QVERIFY(Contents(path("app/Sorobina.ini")).endsWith("\r\ntemp=<<\r\n"));
 }
 
 void TestSetup::okWhenTheFileCannotBeWritten() {
@@ -504,9 +489,9 @@ void TestSetup::cancelChangesNothing() {
 void TestSetup::dropOfFilesTakesTheFirst() {
     QList<QUrl> urls;
     for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
-        QFile file(path(QString::fromLatin1(name)));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        urls << QUrl::fromLocalFile(file.fileName());
+        const QString file = path(QString::fromLatin1(name));
+        QVERIFY(Put(file, QByteArray()));
+        urls << QUrl::fromLocalFile(file);
     }
     QMimeData data;
     data.setUrls(urls);
