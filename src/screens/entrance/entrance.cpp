@@ -11,7 +11,9 @@
 
 #include <QCloseEvent>
 #include <QIcon>
+#include <QImageReader>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 
 namespace sorobina {
@@ -33,7 +35,10 @@ Entrance::Entrance(Host& host, GameState& state)
     : host_(host), state_(state), battle_(host, state, *this) {
     setObjectName(QStringLiteral("Entrance"));
     setWindowTitle(QStringLiteral("Sorobina For Windows"));
-    setWindowIcon(QIcon(QStringLiteral(":/sorobina.png")));
+    // Named as PNG, so the reader does not load every image plugin to ask which one reads it.
+    QImageReader icon(QStringLiteral(":/sorobina.png"), "png");
+    icon.setAutoDetectImageFormat(false);
+    setWindowIcon(QIcon(QPixmap::fromImage(icon.read())));
     MakeFixedWindow(*this, 6615, 5895);
     SetBackColor(*this, QColor(192, 192, 255));
 
