@@ -11,6 +11,7 @@
 #include "records_image.h"
 #include "support/disk_fixtures.h"
 #include "support/test_files.h"
+#include "support/test_game.h"
 
 #include <QDir>
 #include <QTest>
@@ -23,12 +24,6 @@ using namespace sorobina::hardening;
 using namespace sorobina::testing;
 
 namespace {
-
-RecordTable BuiltIn() {
-    RecordTable table;
-    FillBuiltInRecords(table);
-    return table;
-}
 
 // A table that neither a file nor the built-in records give, to see that loading replaced it.
 RecordTable Untouched() {
@@ -235,15 +230,7 @@ void TestBadFiles::records() {
     GameState state;
     state.records = Untouched();
     bool ended = false;
-    QVERIFY2(RunsFree(
-                 [&] {
-                     try {
-                         LoadRecords(host, state);
-                     } catch (const ProgramEnded&) {
-                         ended = true;
-                     }
-                 },
-                 {name}),
+    QVERIFY2(RunsFree([&] { ended = Ends([&] { LoadRecords(host, state); }); }, {name}),
              "Loading the records blocked");
     user.reset();
 
@@ -505,14 +492,12 @@ void TestBadFiles::saveOver() {
     bool ended = false;
     QVERIFY2(RunsFree(
                  [&] {
-                     try {
+                     ended = Ends([&] {
                          if (recordsSave)
                              SaveRecordsAndExit(host, state);
                          else
                              WriteSettings(host, state.settings, true);
-                     } catch (const ProgramEnded&) {
-                         ended = true;
-                     }
+                     });
                  },
                  {path}),
              "The save blocked");

@@ -5,9 +5,9 @@
 #include "bad_file.h"
 #include "host/scripted_host.h"
 #include "model/game_state.h"
-#include "model/records_file.h"
 #include "screens/entrance/entrance.h"
 #include "support/test_files.h"
+#include "support/test_game.h"
 
 #include <QApplication>
 #include <QTest>
@@ -88,15 +88,8 @@ void TestStartupBadFiles::load() {
     bool shown = false;
     {
         Entrance entrance(host, state);
-        QVERIFY2(RunsFree(
-                     [&] {
-                         try {
-                             entrance.Load();
-                         } catch (const ProgramEnded&) {
-                             ended = true;
-                         }
-                     },
-                     {"Sorobina.dat", "Sorobina.ini"}),
+        QVERIFY2(RunsFree([&] { ended = Ends([&] { entrance.Load(); }); },
+                          {"Sorobina.dat", "Sorobina.ini"}),
                  "Start-up blocked");
         shown = entrance.isVisible();
     }
@@ -108,11 +101,8 @@ void TestStartupBadFiles::load() {
         QVERIFY(host.messages.front().text.startsWith("記録を読み込むことができませんでした。\r"));
     QCOMPARE(int(state.settings.NormalLevel), normal);
     QCOMPARE(int(state.settings.RangeIndex), 1);
-    if (!ended) {
-        RecordTable builtIn;
-        FillBuiltInRecords(builtIn);
-        QVERIFY(state.records == builtIn);
-    }
+    if (!ended)
+        QVERIFY(state.records == BuiltIn());
     QCOMPARE(FolderSnapshot(folder), before);
     QCOMPARE(QApplication::topLevelWidgets().size(), windows);
 }

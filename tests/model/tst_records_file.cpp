@@ -3,6 +3,7 @@
 #include "model/records_file.h"
 #include "support/disk_fixtures.h"
 #include "support/test_files.h"
+#include "support/test_game.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,12 +58,6 @@ RecordTable Pattern(const QList<qint64>& scores, int shift) {
     return table;
 }
 
-RecordTable BuiltIn() {
-    RecordTable table;
-    FillBuiltInRecords(table);
-    return table;
-}
-
 QString Lines(const QStringList& lines) {
     return lines.join(QLatin1Char('\r'));
 }
@@ -77,16 +72,6 @@ QString WriteFailure(const QString& why) {
     return Lines({"記録を書き込むことができませんでした。", why, "",
                   "[中止]－書き込みを中止して Sorobina に戻る", "[再試行]－再度書き込みを行う",
                   "[無視]－記録を書き込まないで終了する"});
-}
-
-// Whether the call ended the program.
-template <typename Call> bool Ends(Call call) {
-    try {
-        call();
-    } catch (const ProgramEnded&) {
-        return true;
-    }
-    return false;
 }
 
 enum class Obstacle {

@@ -6,6 +6,7 @@
 #include "model/records_file.h"
 #include "screens/entrance/entrance.h"
 #include "support/test_files.h"
+#include "support/test_game.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -20,12 +21,6 @@ using namespace sorobina::testing;
 
 namespace {
 
-RecordTable BuiltIn() {
-    RecordTable table;
-    FillBuiltInRecords(table);
-    return table;
-}
-
 // A close request as the window system sends it, handed straight to the handler so that the
 // end of the program does not unwind through Qt's event dispatch.
 struct CloseRequest : Entrance {
@@ -34,15 +29,6 @@ struct CloseRequest : Entrance {
         (entrance.*(&CloseRequest::closeEvent))(&event);
     }
 };
-
-template <typename Call> bool Ends(Call call) {
-    try {
-        call();
-    } catch (const ProgramEnded&) {
-        return true;
-    }
-    return false;
-}
 
 } // namespace
 
