@@ -90,35 +90,24 @@ void TestEntrance::controls_data() {
     QTest::addColumn<qreal>("points");
 
     const QString pg = QString::fromUtf16(PGothic);
-    QTest::newRow("Label1") << "Label1"
-                            << "Sorobina" << QRect(8, 8, 425, 65) << QString::fromUtf16(PMincho)
-                            << 48.0;
-    QTest::newRow("Label2") << "Label2"
-                            << "For Windows" << QRect(8, 72, 425, 33) << pg << 24.0;
-    QTest::newRow("Label3") << "Label3"
-                            << "時間内に答えられるだけ答えていきます。" << QRect(224, 120, 209, 33)
-                            << pg << 12.0;
-    QTest::newRow("Label4")
-        << "Label4"
-        << "１問何秒と時間が決められています。答えられなかった時点で終わりです。"
-        << QRect(224, 168, 209, 49) << pg << 12.0;
-    QTest::newRow("Label5") << "Label5"
-                            << "問題数に対してかかった時間を計測します。"
-                            << QRect(224, 232, 209, 33) << pg << 12.0;
-    QTest::newRow("Coms(0)") << "Coms(0)"
-                             << "ノーマル" << QRect(8, 112, 209, 49) << pg << 24.0;
-    QTest::newRow("Coms(1)") << "Coms(1)"
-                             << "サバイバル" << QRect(8, 168, 209, 49) << pg << 24.0;
-    QTest::newRow("Coms(2)") << "Coms(2)"
-                             << "コンテスト" << QRect(8, 224, 209, 49) << pg << 24.0;
-    QTest::newRow("Coms(3)") << "Coms(3)"
-                             << "記録" << QRect(8, 280, 209, 49) << pg << 24.0;
-    QTest::newRow("Coms(4)") << "Coms(4)"
-                             << "設定" << QRect(224, 280, 209, 49) << pg << 24.0;
-    QTest::newRow("Coms(5)") << "Coms(5)"
-                             << "ヘルプ" << QRect(8, 336, 209, 49) << pg << 24.0;
-    QTest::newRow("Coms(6)") << "Coms(6)"
-                             << "終了" << QRect(224, 336, 209, 49) << pg << 24.0;
+    const auto row = [](const char* name, const char* text, QRect geometry, const QString& face,
+                        qreal points) {
+        QTest::newRow(name) << QString::fromLatin1(name) << QString::fromUtf8(text) << geometry
+                            << face << points;
+    };
+    row("Label1", "Sorobina", QRect(8, 8, 425, 65), QString::fromUtf16(PMincho), 48.0);
+    row("Label2", "For Windows", QRect(8, 72, 425, 33), pg, 24.0);
+    row("Label3", "時間内に答えられるだけ答えていきます。", QRect(224, 120, 209, 33), pg, 12.0);
+    row("Label4", "１問何秒と時間が決められています。答えられなかった時点で終わりです。",
+        QRect(224, 168, 209, 49), pg, 12.0);
+    row("Label5", "問題数に対してかかった時間を計測します。", QRect(224, 232, 209, 33), pg, 12.0);
+    row("Coms(0)", "ノーマル", QRect(8, 112, 209, 49), pg, 24.0);
+    row("Coms(1)", "サバイバル", QRect(8, 168, 209, 49), pg, 24.0);
+    row("Coms(2)", "コンテスト", QRect(8, 224, 209, 49), pg, 24.0);
+    row("Coms(3)", "記録", QRect(8, 280, 209, 49), pg, 24.0);
+    row("Coms(4)", "設定", QRect(224, 280, 209, 49), pg, 24.0);
+    row("Coms(5)", "ヘルプ", QRect(8, 336, 209, 49), pg, 24.0);
+    row("Coms(6)", "終了", QRect(224, 336, 209, 49), pg, 24.0);
 }
 
 void TestEntrance::controls() {

@@ -142,22 +142,18 @@ void TestRecords::controls_data() {
     QTest::addColumn<QString>("face");
 
     const QString pg = QString::fromUtf16(PGothic);
-    QTest::newRow("Kirik(0)") << "Kirik(0)"
-                              << "ノーマル" << QRect(16, 16, 137, 33) << pg;
-    QTest::newRow("Kirik(1)") << "Kirik(1)"
-                              << "サバイバル" << QRect(160, 16, 137, 33) << pg;
-    QTest::newRow("Kirik(2)") << "Kirik(2)"
-                              << "コンテスト" << QRect(304, 16, 137, 33) << pg;
-    QTest::newRow("Levl(1)") << "Levl(1)"
-                             << "1分モード" << QRect(16, 64, 137, 33) << pg;
-    QTest::newRow("Levl(2)") << "Levl(2)"
-                             << "2分モード" << QRect(160, 64, 137, 33) << pg;
-    QTest::newRow("Levl(3)") << "Levl(3)"
-                             << "3分モード" << QRect(304, 64, 137, 33) << pg;
-    QTest::newRow("List1") << "List1"
-                           << "記録" << QRect(16, 104, 425, 244) << QString::fromUtf16(Gothic);
-    QTest::newRow("Closer") << "Closer"
-                            << "閉じる" << QRect(160, 360, 137, 33) << pg;
+    const auto row = [](const char* name, const char* text, QRect geometry, const QString& face) {
+        QTest::newRow(name) << QString::fromLatin1(name) << QString::fromUtf8(text) << geometry
+                            << face;
+    };
+    row("Kirik(0)", "ノーマル", QRect(16, 16, 137, 33), pg);
+    row("Kirik(1)", "サバイバル", QRect(160, 16, 137, 33), pg);
+    row("Kirik(2)", "コンテスト", QRect(304, 16, 137, 33), pg);
+    row("Levl(1)", "1分モード", QRect(16, 64, 137, 33), pg);
+    row("Levl(2)", "2分モード", QRect(160, 64, 137, 33), pg);
+    row("Levl(3)", "3分モード", QRect(304, 64, 137, 33), pg);
+    row("List1", "記録", QRect(16, 104, 425, 244), QString::fromUtf16(Gothic));
+    row("Closer", "閉じる", QRect(160, 360, 137, 33), pg);
 }
 
 void TestRecords::controls() {
