@@ -4,6 +4,8 @@
 // folder, a FIFO, a dangling link, a file that cannot be read. Each is put in place in the
 // current directory, and its snapshot tells afterwards whether anything touched it.
 
+#include "support/test_files.h"
+
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QDir>
@@ -33,17 +35,11 @@ inline bool Place(const QString& name, Shape shape, const QByteArray& bytes, con
     const QByteArray native = QFile::encodeName(name);
     switch (shape) {
     case Shape::Bytes:
-    case Shape::Unreadable: {
-        QFile file(name);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            return false;
-        file.close();
-        return shape == Shape::Bytes || ::chmod(native.constData(), 0) == 0;
-    }
-    case Shape::Folder: {
-        QFile inside(name + QStringLiteral("/kept"));
-        return QDir().mkdir(name) && inside.open(QIODevice::WriteOnly) && inside.write("kept") == 4;
-    }
+    case Shape::Unreadable:
+        return testing::Put(name, bytes) &&
+               (shape == Shape::Bytes || ::chmod(native.constData(), 0) == 0);
+    case Shape::Folder:
+        return QDir().mkdir(name) && testing::Put(name + QStringLiteral("/kept"), "kept");
     case Shape::Fifo:
         return ::mkfifo(native.constData(), 0644) == 0;
     case Shape::Link:
@@ -63,17 +59,14 @@ inline QString Snapshot(const QString& name) {
         return QStringLiteral("link to ") + QFileInfo(name).symLinkTarget();
     if (S_ISFIFO(st.st_mode))
         return QStringLiteral("fifo ") + mode;
-    if (S_ISDIR(st.st_mode)) {
-        const QStringList entries =
-            QDir(name).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-        return QStringLiteral("folder ") + mode + QStringLiteral(" [") + entries.join(',') + ']';
-    }
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("folder ") + mode + QStringLiteral(" [") +
+               testing::Entries(name).join(',') + ']';
     // Read with the permissions opened for a moment: a file without them is a case here.
     const bool closed = (st.st_mode & S_IRUSR) == 0;
     if (closed)
         ::chmod(native.constData(), st.st_mode | S_IRUSR);
-    QFile file(name);
-    QByteArray content = file.open(QIODevice::ReadOnly) ? file.readAll() : "(unreadable)";
+    const QByteArray content = testing::Contents(name);
     if (closed)
         ::chmod(native.constData(), st.st_mode & 07777);
     return QStringLiteral("file ") + mode + ' ' + QString::number(content.size()) + ' ' +
@@ -83,8 +76,7 @@ inline QString Snapshot(const QString& name) {
 // Every entry of folder with its snapshot.
 inline QStringList FolderSnapshot(const QString& folder) {
     QStringList all;
-    for (const QString& entry : QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot |
-                                                       QDir::Hidden | QDir::System))
+    for (const QString& entry : testing::Entries(folder))
         all << entry + QStringLiteral(": ") + Snapshot(folder + '/' + entry);
     return all;
 }
