@@ -15,6 +15,7 @@
 #include "screens/newrec/newrec.h"
 #include "screens/records/records.h"
 #include "screens/setup/setup.h"
+#include "support/test_files.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,7 +26,6 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QStyleFactory>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -154,8 +154,8 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "render_screens: cannot make %s\n", qPrintable(out));
         return 1;
     }
-    QTemporaryDir work;
-    if (!work.isValid() || !QDir::setCurrent(work.path())) {
+    const testing::WorkFolder work;
+    if (!work.isValid()) {
         std::fprintf(stderr, "render_screens: no temporary folder\n");
         return 1;
     }
@@ -271,6 +271,5 @@ int main(int argc, char* argv[]) {
     for (const Message& message : messages)
         TakeMessageBox(qtHost, shots, message);
 
-    QDir::setCurrent(QDir::tempPath());
     return shots.failed() || !played ? 1 : 0;
 }
