@@ -145,6 +145,16 @@ Status writeFile(const QString& path, const QByteArray& content) {
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly))
         return Status::failure(file.errorString());
+    // The new file takes the old one's permissions as QSaveFile has just read them; a failed
+    // read gives it none, and the player could not read the file from the next start on.
+    const QFileDevice::Permissions ownerReadWrite =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if ((file.permissions() & ownerReadWrite) != ownerReadWrite &&
+        !file.setPermissions(file.permissions() | ownerReadWrite)) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        return Status::failure(why);
+    }
     // QSaveFile::commit() in Qt 6.4 can lose a buffered write error (a full disk) and still
     // report success, so every byte is pushed out and checked before committing.
     if (file.write(content) != content.size() || !file.flush() ||

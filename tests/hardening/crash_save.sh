@@ -53,10 +53,18 @@ runs=0
 lost=0
 strays=0
 
+# A file its owner may not read and write is lost to the player even when its bytes are right
+# (root, who runs CI, reads it all the same).
+usable() {
+  [ -f "$app/$file" ] && [ "$(stat -c %A "$app/$file" | cut -c2-3)" = rw ]
+}
+
 state() {
-  if [ -f "$app/$file" ] && cmp -s "$app/$file" "$work/new"; then
+  if ! usable; then
+    echo broken
+  elif cmp -s "$app/$file" "$work/new"; then
     echo new
-  elif [ -f "$app/$file" ] && cmp -s "$app/$file" "$work/old"; then
+  elif cmp -s "$app/$file" "$work/old"; then
     echo old
   else
     echo broken
