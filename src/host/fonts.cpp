@@ -8,8 +8,7 @@ namespace sorobina {
 void InstallFontSubstitutions() {
     // The IPA fonts were drawn to the metrics of the MS faces; the others keep the text
     // readable where they are missing.
-    const QStringList fallbacks = {QStringLiteral("Noto Sans CJK JP"),
-                                   QStringLiteral("VL Gothic"),
+    const QStringList fallbacks = {QStringLiteral("Noto Sans CJK JP"), QStringLiteral("VL Gothic"),
                                    QStringLiteral("Droid Sans Fallback")};
     const auto add = [&](const char16_t* face, const char* first) {
         QFont::insertSubstitutions(QString::fromUtf16(face),

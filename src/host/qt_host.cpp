@@ -11,7 +11,6 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -83,7 +82,9 @@ void QtHost::showModal(QWidget& screen, QWidget* owner) {
     screen.show();
 }
 
-void QtHost::beep() { PlayBeep(); }
+void QtHost::beep() {
+    PlayBeep();
+}
 
 void QtHost::seedRandom() {
     generator_.seed(static_cast<std::mt19937::result_type>(QDateTime::currentMSecsSinceEpoch()));
@@ -100,11 +101,17 @@ QString QtHost::applicationFolder() {
     return applicationFolder_;
 }
 
-QString QtHost::currentDirectory() { return disk::currentDirectory(); }
+QString QtHost::currentDirectory() {
+    return disk::currentDirectory();
+}
 
-Status QtHost::setCurrentDirectory(const QString& path) { return disk::setCurrentDirectory(path); }
+Status QtHost::setCurrentDirectory(const QString& path) {
+    return disk::setCurrentDirectory(path);
+}
 
-Status QtHost::probeFile(const QString& path) { return disk::probeFile(path); }
+Status QtHost::probeFile(const QString& path) {
+    return disk::probeFile(path);
+}
 
 Status QtHost::readFile(const QString& path, qint64 maxBytes, QByteArray& content) {
     return disk::readFile(path, maxBytes, content);
@@ -118,7 +125,9 @@ Status QtHost::copyFile(const QString& from, const QString& to) {
     return disk::copyFile(from, to);
 }
 
-Status QtHost::removeFile(const QString& path) { return disk::removeFile(path); }
+Status QtHost::removeFile(const QString& path) {
+    return disk::removeFile(path);
+}
 
 Status QtHost::startProgram(const QString& commandLine) {
     QStringList words = QProcess::splitCommand(commandLine);

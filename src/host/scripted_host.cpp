@@ -4,7 +4,6 @@
 
 #include <QObject>
 #include <QWidget>
-
 #include <algorithm>
 
 namespace sorobina {
@@ -25,8 +24,7 @@ bool ScriptedHost::takeFailure(Op op, Status& status) {
     return true;
 }
 
-MessageAnswer ScriptedHost::message(const QString& text, MessageIcon icon,
-                                    MessageButtons buttons) {
+MessageAnswer ScriptedHost::message(const QString& text, MessageIcon icon, MessageButtons buttons) {
     messages.push_back({QStringLiteral("Sorobina"), text, icon, buttons});
     journal << QStringLiteral("message");
     if (!answers.empty()) {
@@ -65,9 +63,13 @@ float ScriptedHost::randomDraw() {
     return static_cast<float>(generator_() >> 8) / 16777216.0f;
 }
 
-QString ScriptedHost::applicationFolder() { return appFolder; }
+QString ScriptedHost::applicationFolder() {
+    return appFolder;
+}
 
-QString ScriptedHost::currentDirectory() { return disk::currentDirectory(); }
+QString ScriptedHost::currentDirectory() {
+    return disk::currentDirectory();
+}
 
 Status ScriptedHost::setCurrentDirectory(const QString& path) {
     journal << QStringLiteral("cd ") + path;

@@ -24,7 +24,6 @@
 #include "host/host.h"
 
 #include <QStringList>
-
 #include <deque>
 #include <functional>
 #include <random>
@@ -43,8 +42,15 @@ public:
         MessageButtons buttons;
     };
 
-    enum class Op { SetCurrentDirectory, ProbeFile, ReadFile, WriteFile, CopyFile, RemoveFile,
-                    StartProgram };
+    enum class Op {
+        SetCurrentDirectory,
+        ProbeFile,
+        ReadFile,
+        WriteFile,
+        CopyFile,
+        RemoveFile,
+        StartProgram
+    };
 
     ScriptedHost();
 

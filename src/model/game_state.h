@@ -4,7 +4,6 @@
 #include "model/record_table.h"
 
 #include <QString>
-
 #include <array>
 #include <cstdint>
 

@@ -29,7 +29,9 @@ void SetBackColor(QWidget& widget, const QColor& color) {
     widget.setAutoFillBackground(true);
 }
 
-QColor BackColor(const QWidget& widget) { return widget.palette().color(QPalette::Window); }
+QColor BackColor(const QWidget& widget) {
+    return widget.palette().color(QPalette::Window);
+}
 
 void SetForeColor(QWidget& widget, const QColor& color) {
     QPalette palette = widget.palette();

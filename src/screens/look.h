@@ -12,7 +12,9 @@ namespace sorobina {
 
 inline constexpr int TwipsPerPixel = 15;
 
-constexpr int Pixels(int twips) { return twips / TwipsPerPixel; }
+constexpr int Pixels(int twips) {
+    return twips / TwipsPerPixel;
+}
 QRect TwipsRect(int left, int top, int width, int height);
 
 inline constexpr const char16_t* PGothic = u"ＭＳ Ｐゴシック";

@@ -41,7 +41,7 @@ void TestGameState::defaults() {
 
 void TestGameState::numberRanges() {
     const int expected[7][2] = {{1, 5}, {1, 9}, {0, 10}, {0, 20}, {-5, 5}, {-10, 10}, {-20, 20}};
-    const char* labels[7] = {"  1...5",  "  1...9",  "  0...10", "  0...20",
+    const char* labels[7] = {"  1...5", "  1...9",  "  0...10", "  0...20",
                              " -5...5", "-10...10", "-20...20"};
     for (int i = 0; i < 7; ++i) {
         QCOMPARE(NumberRanges[i].Low, expected[i][0]);
@@ -53,10 +53,14 @@ void TestGameState::numberRanges() {
 void TestGameState::fixedName_data() {
     QTest::addColumn<QString>("given");
     QTest::addColumn<QString>("kept");
-    QTest::newRow("four") << "abcd" << "abcd";
-    QTest::newRow("short is padded") << "ab" << "ab  ";
-    QTest::newRow("empty is spaces") << "" << "    ";
-    QTest::newRow("long is cut") << "abcdef" << "abcd";
+    QTest::newRow("four") << "abcd"
+                          << "abcd";
+    QTest::newRow("short is padded") << "ab"
+                                     << "ab  ";
+    QTest::newRow("empty is spaces") << ""
+                                     << "    ";
+    QTest::newRow("long is cut") << "abcdef"
+                                 << "abcd";
 }
 
 void TestGameState::fixedName() {

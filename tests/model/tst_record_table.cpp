@@ -1,7 +1,6 @@
 #include "model/record_table.h"
 
 #include <QTest>
-
 #include <limits>
 #include <vector>
 
@@ -90,7 +89,8 @@ void TestRecordTable::insertAtFirstRankShiftsAndDropsLast() {
     InsertRecord(table, GameMode::Survival, 1, 1, Entry(5000, 'Z'));
     QCOMPARE(table.at(GameMode::Survival, 1, 1), Entry(5000, 'Z'));
     for (int rank = 2; rank <= 20; ++rank)
-        QCOMPARE(table.at(GameMode::Survival, 1, rank), Entry(1000 - (rank - 1), char('a' + rank - 2)));
+        QCOMPARE(table.at(GameMode::Survival, 1, rank),
+                 Entry(1000 - (rank - 1), char('a' + rank - 2)));
 }
 
 void TestRecordTable::insertAtLastRankReplacesOnlyIt() {

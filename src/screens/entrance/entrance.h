@@ -3,7 +3,6 @@
 #include "screens/battle/battle.h"
 
 #include <QWidget>
-
 #include <array>
 #include <cstdint>
 
