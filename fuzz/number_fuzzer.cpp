@@ -9,7 +9,6 @@
 #include "model/settings_file.h"
 #include "workspace.h"
 
-#include <QFile>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -85,12 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const QByteArray bytes = "range=" + QByteArray::fromStdString(text) +
                              "\r\nnormal=" + QByteArray::fromStdString(text) + "\r\nsurvival=3\r\n";
-    {
-        QFile file(QStringLiteral("Sorobina.ini"));
-        Require(file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                    file.write(bytes) == bytes.size(),
-                "the input can be written");
-    }
+    Put(QStringLiteral("Sorobina.ini"), bytes);
     ScriptedHost host;
     host.appFolder = workspace.app();
     Settings settings;

@@ -18,12 +18,7 @@ using namespace sorobina::fuzzing;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const Workspace workspace;
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    {
-        QFile file(QStringLiteral("Sorobina.dat"));
-        Require(file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                    file.write(bytes) == bytes.size(),
-                "the input can be written");
-    }
+    Put(QStringLiteral("Sorobina.dat"), bytes);
 
     ScriptedHost host;
     host.appFolder = workspace.app();

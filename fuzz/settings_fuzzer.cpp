@@ -40,13 +40,6 @@ QByteArray Contents(const QString& path) {
     return file.readAll();
 }
 
-void Put(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    Require(file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                file.write(bytes) == bytes.size(),
-            "the input can be written");
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

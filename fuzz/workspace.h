@@ -1,9 +1,12 @@
 #pragma once
 
 // What the fuzz targets share: a folder of their own made current once, as the game finds its
-// folder at start-up, and a check that stops the run with a message when it fails.
+// folder at start-up, a check that stops the run with a message when it fails, and the writing
+// of an input into the file the game reads.
 
+#include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QString>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -34,6 +37,13 @@ inline void Require(bool holds, const char* what) {
         std::fprintf(stderr, "check failed: %s\n", what);
         std::abort();
     }
+}
+
+inline void Put(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    Require(file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                file.write(bytes) == bytes.size(),
+            "the input can be written");
 }
 
 } // namespace sorobina::fuzzing
