@@ -138,6 +138,66 @@ Status readFile(const QString& path, qint64 maxBytes, QByteArray& content) {
     return Status::success();
 }
 
+Status readLines(const QString& path, qint64 maxLineBytes, const Host::LineTaker& take) {
+    if (Status s = checkRegularFile(path); !s.ok())
+        return s;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Status::failure(file.errorString());
+
+    QByteArray line;
+    bool tooLong = false;
+    const auto append = [&](const char* bytes, qint64 size) {
+        if (tooLong || size == 0)
+            return;
+        if (line.size() + size > maxLineBytes) {
+            tooLong = true;
+            line = QByteArray();
+            return;
+        }
+        line.append(bytes, size);
+    };
+    const auto hand = [&] {
+        const bool goOn = take(QByteArrayView(line), tooLong);
+        line.clear();
+        tooLong = false;
+        return goOn;
+    };
+
+    constexpr qint64 PieceBytes = 64 * 1024;
+    QByteArray piece(PieceBytes, Qt::Uninitialized);
+    // A CR ended the last piece: an LF at the start of the next one belongs to it.
+    bool afterCr = false;
+    for (;;) {
+        const qint64 n = file.read(piece.data(), PieceBytes);
+        if (n < 0)
+            return Status::failure(file.errorString());
+        if (n == 0)
+            break;
+        const char* bytes = piece.constData();
+        qint64 start = afterCr && bytes[0] == '\n' ? 1 : 0;
+        afterCr = false;
+        for (qint64 i = start; i < n; ++i) {
+            if (bytes[i] != '\r' && bytes[i] != '\n')
+                continue;
+            append(bytes + start, i - start);
+            if (!hand())
+                return Status::success();
+            if (bytes[i] == '\r') {
+                if (i + 1 == n)
+                    afterCr = true;
+                else if (bytes[i + 1] == '\n')
+                    ++i;
+            }
+            start = i + 1;
+        }
+        append(bytes + start, n - start);
+    }
+    if (!line.isEmpty() || tooLong)
+        hand();
+    return Status::success();
+}
+
 Status writeFile(const QString& path, const QByteArray& content) {
     if (Status s = checkNoForeignLink(path); !s.ok())
         return s;

@@ -12,6 +12,7 @@ Status setCurrentDirectory(const QString& path);
 
 Status probeFile(const QString& path);
 Status readFile(const QString& path, qint64 maxBytes, QByteArray& content);
+Status readLines(const QString& path, qint64 maxLineBytes, const Host::LineTaker& take);
 Status writeFile(const QString& path, const QByteArray& content);
 Status copyFile(const QString& from, const QString& to);
 Status removeFile(const QString& path);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+#include <functional>
 #include <utility>
 
 class QWidget;
@@ -61,6 +63,13 @@ public:
     virtual Status probeFile(const QString& path) = 0;
     // Reads at most maxBytes from the start of a regular file.
     virtual Status readFile(const QString& path, qint64 maxBytes, QByteArray& content) = 0;
+    // Reads a regular file line by line to its end. A line ends at CR LF, CR or LF; the last
+    // needs no end. Each line goes to take without its end, in order; one longer than
+    // maxLineBytes goes with tooLong set and no bytes, so memory stays within maxLineBytes
+    // whatever the size of the file. take returns whether to go on. Fails when the file cannot
+    // be opened or a read fails; the lines taken before stay taken.
+    using LineTaker = std::function<bool(QByteArrayView line, bool tooLong)>;
+    virtual Status readLines(const QString& path, qint64 maxLineBytes, const LineTaker& take) = 0;
     // Replaces path by content as a whole: afterwards it holds either its old bytes or all of
     // content, whatever happens on the way.
     virtual Status writeFile(const QString& path, const QByteArray& content) = 0;

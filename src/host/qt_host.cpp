@@ -117,6 +117,10 @@ Status QtHost::readFile(const QString& path, qint64 maxBytes, QByteArray& conten
     return disk::readFile(path, maxBytes, content);
 }
 
+Status QtHost::readLines(const QString& path, qint64 maxLineBytes, const LineTaker& take) {
+    return disk::readLines(path, maxLineBytes, take);
+}
+
 Status QtHost::writeFile(const QString& path, const QByteArray& content) {
     return disk::writeFile(path, content);
 }

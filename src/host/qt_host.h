@@ -20,6 +20,7 @@ public:
     Status setCurrentDirectory(const QString& path) override;
     Status probeFile(const QString& path) override;
     Status readFile(const QString& path, qint64 maxBytes, QByteArray& content) override;
+    Status readLines(const QString& path, qint64 maxLineBytes, const LineTaker& take) override;
     Status writeFile(const QString& path, const QByteArray& content) override;
     Status copyFile(const QString& from, const QString& to) override;
     Status removeFile(const QString& path) override;

@@ -97,6 +97,14 @@ Status ScriptedHost::readFile(const QString& path, qint64 maxBytes, QByteArray& 
     return disk::readFile(path, maxBytes, content);
 }
 
+Status ScriptedHost::readLines(const QString& path, qint64 maxLineBytes, const LineTaker& take) {
+    journal << QStringLiteral("read ") + path;
+    Status s;
+    if (takeFailure(Op::ReadFile, s))
+        return s;
+    return disk::readLines(path, maxLineBytes, take);
+}
+
 Status ScriptedHost::writeFile(const QString& path, const QByteArray& content) {
     journal << QStringLiteral("write ") + path;
     Status s;

@@ -3,7 +3,6 @@
 #include "host/host.h"
 
 #include <QStringConverter>
-#include <QStringList>
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -99,34 +98,6 @@ NumberText ReadLeadingNumber(QStringView text, std::int32_t& value) {
     return NumberText::Read;
 }
 
-// Lines end at CR LF, CR or LF: the game writes CR LF, old Macintosh editors CR, and the
-// editors of Linux LF alone.
-QStringList SplitLines(const QString& text) {
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != QLatin1Char('\r') && text[i] != QLatin1Char('\n'))
-            continue;
-        lines << text.mid(start, i - start);
-        if (text[i] == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
-    }
-    if (start < text.size())
-        lines << text.mid(start);
-    return lines;
-}
-
-// A file larger than the limit is cut after its last line end within the limit, so no line
-// is read half.
-void KeepCompleteLines(QByteArray& content) {
-    if (content.size() <= MaxSettingsFileBytes)
-        return;
-    content.truncate(MaxSettingsFileBytes);
-    const qsizetype lastEnd = std::max(content.lastIndexOf('\r'), content.lastIndexOf('\n'));
-    content.truncate(lastEnd + 1);
-}
-
 QString TrimAsciiSpaces(const QString& text) {
     qsizetype first = 0;
     qsizetype last = text.size();
@@ -190,51 +161,55 @@ QString DefaultTempFolder() {
 }
 
 void ReadSettings(Host& host, Settings& settings) {
-    QByteArray content;
-    if (!host.readFile(SettingsFileName, MaxSettingsFileBytes + 1, content).ok())
-        return;
-    KeepCompleteLines(content);
-    const QString text = QStringDecoder(QStringConverter::System).decode(content);
-
+    // Stateless: a line that ends inside a character gets a replacement character for it,
+    // instead of handing its bytes on to the next line.
+    QStringDecoder decoder(QStringConverter::System, QStringConverter::Flag::Stateless);
     LastTempPath lastTempPath = LastTempPath::None;
-    for (const QString& line : SplitLines(text)) {
-        const QString cleaned = StripSpaces(line).toLower();
-        const auto numeric =
-            std::find_if(NumericKeys.begin(), NumericKeys.end(),
-                         [&](const NumericKey& k) { return cleaned.startsWith(k.key); });
-        if (numeric != NumericKeys.end()) {
-            std::int32_t value = 0;
-            const NumberText read =
-                ReadLeadingNumber(QStringView(cleaned).mid(numeric->key.size()), value);
-            if (read == NumberText::TooLarge) {
-                // With no entered "temp=" path before it, a number too large ends the
-                // reading, as it always has. After an entered path the line is only dropped,
-                // as after a rejected one: the lines after it are as much the player's.
-                if (lastTempPath == LastTempPath::None)
-                    return;
-                continue;
+    // A line that cannot be read ends the reading when no "temp=" path came before it, as it
+    // always has. After a path, entered or rejected, only that line is dropped: the lines
+    // after it are as much the player's.
+    const auto failed = [&] { return lastTempPath != LastTempPath::None; };
+
+    // Whatever reading fails on, the lines taken before it stay taken.
+    static_cast<void>(host.readLines(
+        SettingsFileName, MaxSettingsLineBytes, [&](QByteArrayView bytes, bool tooLong) {
+            if (tooLong)
+                return failed();
+            if (bytes.isEmpty())
+                return true;
+            const QString line = decoder.decode(bytes);
+            const QString cleaned = StripSpaces(line).toLower();
+            const auto numeric =
+                std::find_if(NumericKeys.begin(), NumericKeys.end(),
+                             [&](const NumericKey& k) { return cleaned.startsWith(k.key); });
+            if (numeric != NumericKeys.end()) {
+                std::int32_t value = 0;
+                const NumberText read =
+                    ReadLeadingNumber(QStringView(cleaned).mid(numeric->key.size()), value);
+                if (read == NumberText::TooLarge)
+                    return failed();
+                // A value without a number is ignored like one out of range: "range=" alone
+                // must not choose range 0.
+                if (read == NumberText::Read && value >= numeric->low && value <= numeric->high)
+                    StoreNumber(settings, static_cast<std::size_t>(numeric - NumericKeys.begin()),
+                                value);
+                return true;
             }
-            // A value without a number is ignored like one out of range: "range=" alone
-            // must not choose range 0.
-            if (read == NumberText::Read && value >= numeric->low && value <= numeric->high)
-                StoreNumber(settings, static_cast<std::size_t>(numeric - NumericKeys.begin()),
-                            value);
-            continue;
-        }
-        if (!cleaned.startsWith(QLatin1StringView("temp=")))
-            continue;
-        const QString value = TrimAsciiSpaces(line.mid(line.indexOf(QLatin1Char('=')) + 1));
-        if (value == QLatin1StringView(">>")) {
-            settings.TempFolder = DefaultTempFolder();
-        } else if (value == QLatin1StringView("<<")) {
-            settings.TempFolder = host.applicationFolder();
-        } else if (CanEnterFolder(host, value)) {
-            settings.TempFolder = value;
-            lastTempPath = LastTempPath::Accepted;
-        } else {
-            lastTempPath = LastTempPath::Rejected;
-        }
-    }
+            if (!cleaned.startsWith(QLatin1StringView("temp=")))
+                return true;
+            const QString value = TrimAsciiSpaces(line.mid(line.indexOf(QLatin1Char('=')) + 1));
+            if (value == QLatin1StringView(">>")) {
+                settings.TempFolder = DefaultTempFolder();
+            } else if (value == QLatin1StringView("<<")) {
+                settings.TempFolder = host.applicationFolder();
+            } else if (CanEnterFolder(host, value)) {
+                settings.TempFolder = value;
+                lastTempPath = LastTempPath::Accepted;
+            } else {
+                lastTempPath = LastTempPath::Rejected;
+            }
+            return true;
+        }));
 }
 
 void WriteSettings(Host& host, const Settings& settings, bool useProgramFolder) {

@@ -9,9 +9,9 @@ namespace sorobina {
 
 class Host;
 
-// Only this much of "Sorobina.ini" is read, up to its last complete line: the five lines the
-// game writes take about a hundred bytes, and a stray huge file must not slow start-up.
-inline constexpr qint64 MaxSettingsFileBytes = 64 * 1024;
+// The longest line of "Sorobina.ini" that is read; a longer one counts as a line that cannot
+// be read. The file itself is read to its end, one line at a time.
+inline constexpr qint64 MaxSettingsLineBytes = 1024 * 1024;
 
 // The folder that the marker ">>" in the settings file stands for.
 QString DefaultTempFolder();

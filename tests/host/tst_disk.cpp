@@ -26,6 +26,8 @@ private slots:
     void readingAsksOnlyForWhatTheFileHolds();
     void onlyRegularFilesAreRead_data();
     void onlyRegularFilesAreRead();
+    void readLines_data();
+    void readLines();
     void folderThatCannotBeEntered();
     void applicationFolder();
 
@@ -140,6 +142,46 @@ void TestDisk::onlyRegularFilesAreRead() {
     QVERIFY(!s.ok());
     QVERIFY(s.error().contains(path));
     QVERIFY(content.isEmpty());
+}
+
+void TestDisk::readLines_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("stopAfter");     // lines taken before take says stop; 0: never
+    QTest::addColumn<QStringList>("lines"); // "<too long>" for a line over 8 bytes
+
+    const QString tooLong = QStringLiteral("<too long>");
+    QTest::newRow("every line end")
+        << QByteArray("a\r\nb\rc\nd") << 0 << QStringList{"a", "b", "c", "d"};
+    QTest::newRow("empty lines kept, no line after the last end")
+        << QByteArray("\r\n\r\ra\n\n") << 0 << QStringList{"", "", "", "a", ""};
+    QTest::newRow("longest line") << QByteArray("12345678\r\nx") << 0
+                                  << QStringList{"12345678", "x"};
+    QTest::newRow("one byte over, then on")
+        << QByteArray("123456789\r\nx") << 0 << QStringList{tooLong, "x"};
+    QTest::newRow("over without a line end")
+        << QByteArray("a\n123456789") << 0 << QStringList{"a", tooLong};
+    QTest::newRow("stop") << QByteArray("a\nb\nc") << 2 << QStringList{"a", "b"};
+    // The file is read in pieces of 64 KiB: a CR LF across two of them ends one line.
+    QByteArray across(64 * 1024 - 1, '\n');
+    across += "\r\nz";
+    QStringList acrossLines(64 * 1024 - 1, QString());
+    acrossLines << QString() << "z";
+    QTest::newRow("CR LF across two pieces") << across << 0 << acrossLines;
+}
+
+void TestDisk::readLines() {
+    QFETCH(QByteArray, content);
+    QFETCH(int, stopAfter);
+    QFETCH(QStringList, lines);
+    const QString path = dir_.filePath("lines.txt");
+    QVERIFY(Put(path, content));
+    QStringList taken;
+    const Status s = disk::readLines(path, 8, [&](QByteArrayView line, bool tooLong) {
+        taken << (tooLong ? QStringLiteral("<too long>") : QString::fromLatin1(line));
+        return taken.size() != stopAfter;
+    });
+    QVERIFY(s.ok());
+    QCOMPARE(taken, lines);
 }
 
 void TestDisk::folderThatCannotBeEntered() {

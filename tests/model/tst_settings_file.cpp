@@ -25,8 +25,8 @@ private slots:
 
     void read_data();
     void read();
-    void readStopsAtTheSizeLimit_data();
-    void readStopsAtTheSizeLimit();
+    void readsToTheEnd_data();
+    void readsToTheEnd();
 
     void write_data();
     void write();
@@ -59,7 +59,8 @@ private:
 };
 
 void TestSettingsFile::init() {
-    root_ = std::make_unique<WorkFolder>(QStringList{"work", "app", "Temp Folder A"}, "work");
+    root_ =
+        std::make_unique<WorkFolder>(QStringList{"work", "app", "Temp Folder A", "Temp=B"}, "work");
     QVERIFY(root_->isValid());
 }
 
@@ -70,6 +71,7 @@ void TestSettingsFile::cleanup() {
 QString TestSettingsFile::expand(QString text) const {
     text.replace("{app}", QDir::toNativeSeparators(path("app")));
     text.replace("{dir}", QDir::toNativeSeparators(path("Temp Folder A")));
+    text.replace("{eq}", QDir::toNativeSeparators(path("Temp=B")));
     text.replace("{missing}", QDir::toNativeSeparators(path("No Such Folder")));
     text.replace("{default}", DefaultTempFolder());
     return text;
@@ -110,6 +112,9 @@ void TestSettingsFile::read_data() {
     QTest::newRow("point without digits") << "normal=3." << 3 << 2 << 1 << 1 << app;
     QTest::newRow("no number") << "normal=abc\r\nsurvival=-\r\ncontest=" << 1 << 2 << 1 << 1 << app;
 
+    QTest::newRow("survival 4") << "survival=4" << 1 << 2 << 1 << 1 << app;
+    QTest::newRow("contest 4") << "contest=4" << 1 << 2 << 1 << 1 << app;
+    QTest::newRow("normal 4") << "normal=4" << 1 << 2 << 1 << 1 << app;
     QTest::newRow("range 0") << "range=0" << 1 << 2 << 1 << 0 << app;
     QTest::newRow("range -1") << "range=-1" << 1 << 2 << 1 << 1 << app;
     QTest::newRow("range 7") << "range=7" << 1 << 2 << 1 << 1 << app;
@@ -121,6 +126,8 @@ void TestSettingsFile::read_data() {
     QTest::newRow("> > is a path") << "temp=> >" << 1 << 2 << 1 << 1 << app;
     QTest::newRow("existing folder") << " T e m p = {dir} " << 1 << 2 << 1 << 1 << "{dir}";
     QTest::newRow("missing folder") << "temp={missing}" << 1 << 2 << 1 << 1 << app;
+    QTest::newRow("path holding =, split at the first")
+        << "temp={eq}" << 1 << 2 << 1 << 1 << "{eq}";
     QTest::newRow("ideographic space is part of the path")
         << QStringLiteral("temp={dir}\u3000") << 1 << 2 << 1 << 1 << app;
     QTest::newRow("<< after a path") << "temp={dir}\r\ntemp=<<" << 1 << 2 << 1 << 1 << app;
@@ -184,26 +191,37 @@ void TestSettingsFile::read() {
     QVERIFY(QDir(path("app")).isEmpty());
 }
 
-void TestSettingsFile::readStopsAtTheSizeLimit_data() {
+void TestSettingsFile::readsToTheEnd_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<int>("normal");
     QTest::addColumn<int>("survival");
     QTest::addColumn<int>("contest");
 
-    // The byte after the limit is the "3" of "survival=35": the half line is not read.
-    QByteArray cut = "normal=3\r\n;";
-    cut += QByteArray(MaxSettingsFileBytes - cut.size() - 2 - 9, 'x') + "\r\n";
-    cut += "survival=35\r\ncontest=3\r\n";
-    QTest::newRow("line cut by the limit") << cut << 3 << 2 << 1;
+    const QByteArray filler(MaxSettingsLineBytes - 8, 'x');
+    QByteArray beyond = "normal=3\r\n;" + QByteArray(70 * 1024, 'x') + "\r\n";
+    beyond += "survival=35\r\ncontest=3\r\n";
+    QTest::newRow("lines beyond 64 KiB") << beyond << 3 << 2 << 3;
 
     QByteArray large = "normal=3\r\nsurvival=1\r\n";
     while (large.size() < 10 * 1024 * 1024)
         large += "temp=/no/such/folder\r\n";
     large += "contest=3\r\n";
-    QTest::newRow("10 MB") << large << 3 << 1 << 1;
+    QTest::newRow("10 MB, the last line counts") << large << 3 << 1 << 3;
+
+    QTest::newRow("a line of the longest length")
+        << "normal=3" + filler + "\r\nsurvival=3" << 3 << 3 << 1;
+    QTest::newRow("a line one byte longer ends the reading")
+        << "contest=2\rnormal=3" + filler + "x\r\nsurvival=3" << 1 << 2 << 2;
+    QTest::newRow("a longer last line without a line end")
+        << "contest=2\nnormal=3" + filler + "x" << 1 << 2 << 2;
+    QTest::newRow("a longer line after a rejected path is dropped")
+        << "temp=/no/such/folder\r\nnormal=3" + filler + "x\r\nsurvival=3" << 1 << 3 << 1;
+    QTest::newRow("lines after a longer one that CR ends")
+        << "temp=/no/such/folder\r;" + QByteArray(MaxSettingsLineBytes, 'x') + "\rsurvival=3" << 1
+        << 3 << 1;
 }
 
-void TestSettingsFile::readStopsAtTheSizeLimit() {
+void TestSettingsFile::readsToTheEnd() {
     QFETCH(QByteArray, content);
     QFETCH(int, normal);
     QFETCH(int, survival);
