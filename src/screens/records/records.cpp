@@ -28,6 +28,18 @@ bool IsLevel(int index) {
     return index >= 1 && index <= RecordTable::Levels;
 }
 
+// A list box shows whole lines only: it keeps its top and shrinks to the rows that fit.
+void FitWholeRows(QListWidget& list) {
+    list.addItem(QStringLiteral("20位"));
+    const int row = list.sizeHintForRow(0);
+    list.clear();
+    const int frame = list.height() - list.viewport()->height();
+    if (row <= 0 || frame < 0)
+        return;
+    const int rows = (list.height() - frame) / row;
+    list.resize(list.width(), frame + rows * row);
+}
+
 QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& caption,
                         QRect geometry) {
     auto* button = new QPushButton(caption, parent);
@@ -85,6 +97,8 @@ Records::Records(GameState& state, QWidget* parent) : QDialog(parent), state_(st
     listFont.setFixedPitch(true);
     listFont.setStyleHint(QFont::Monospace);
     List1->setFont(listFont);
+    List1->setUniformItemSizes(true);
+    FitWholeRows(*List1);
 
     Closer = MakeButton(this, QStringLiteral("Closer"), QStringLiteral("閉じる"),
                         TwipsRect(2400, 5400, 2055, 495));
@@ -140,6 +154,8 @@ void Records::FillList() {
     const auto mode = static_cast<GameMode>(choice.UK);
     for (int rank = 1; rank <= RecordTable::Ranks; ++rank)
         List1->addItem(RecordLine(mode, rank, state_.records.at(mode, choice.UL, rank)));
+    // Every list starts at rank 1, wherever the one before was scrolled to.
+    List1->scrollToTop();
 }
 
 void Records::ShowLevelCaptions(int mode) {

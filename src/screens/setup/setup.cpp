@@ -27,8 +27,19 @@ namespace sorobina {
 
 namespace {
 
-// Drops are taken as copies: a drag source told "moved" may delete what was dragged.
-bool AcceptAsCopy(QDropEvent& event) {
+// What the file browser drags: a list of files, the first of them local.
+bool IsFileList(const QMimeData& data) {
+    const QList<QUrl> urls = data.urls();
+    return !urls.isEmpty() && urls.first().isLocalFile();
+}
+
+// Files are taken as copies only: a drag source told "moved" may delete what was dragged.
+// Anything else comes in whatever the drag offers, so that its drop can say it is no file.
+bool Admit(QDropEvent& event) {
+    if (!IsFileList(*event.mimeData())) {
+        event.acceptProposedAction();
+        return true;
+    }
     if (!(event.possibleActions() & Qt::CopyAction)) {
         event.ignore();
         return false;
@@ -47,11 +58,17 @@ public:
     }
 
 protected:
-    void dragEnterEvent(QDragEnterEvent* event) override { AcceptAsCopy(*event); }
-    void dragMoveEvent(QDragMoveEvent* event) override { AcceptAsCopy(*event); }
+    void dragEnterEvent(QDragEnterEvent* event) override { Admit(*event); }
+    void dragMoveEvent(QDragMoveEvent* event) override { Admit(*event); }
     void dropEvent(QDropEvent* event) override {
-        if (AcceptAsCopy(*event))
-            onDrop_(*event->mimeData());
+        if (!Admit(*event))
+            return;
+        // What is no file is refused after its message, so its source deletes nothing.
+        if (!IsFileList(*event->mimeData())) {
+            event->setDropAction(Qt::IgnoreAction);
+            event->ignore();
+        }
+        onDrop_(*event->mimeData());
     }
 
 private:
@@ -246,9 +263,8 @@ void Setup::DefaultTempClick() {
 }
 
 void Setup::Text1Drop(const QMimeData& data) {
-    const QList<QUrl> urls = data.urls();
-    if (!urls.isEmpty() && urls.first().isLocalFile()) {
-        Text1->setText(QDir::toNativeSeparators(urls.first().toLocalFile()));
+    if (IsFileList(data)) {
+        Text1->setText(QDir::toNativeSeparators(data.urls().first().toLocalFile()));
         return;
     }
     host_.message(QStringLiteral("ファイル以外はドロップできません！"), MessageIcon::Error,

@@ -546,17 +546,28 @@ void TestSetup::dropOfOtherData() {
 }
 
 void TestSetup::dropReachesTheTextBoxAsACopy_data() {
+    QTest::addColumn<bool>("files");
     QTest::addColumn<Qt::DropActions>("offered");
+    QTest::addColumn<bool>("entered");
     QTest::addColumn<bool>("taken");
-    QTest::newRow("copy or move") << Qt::DropActions(Qt::CopyAction | Qt::MoveAction) << true;
-    QTest::newRow("move only") << Qt::DropActions(Qt::MoveAction) << false;
+    const Qt::DropActions both = Qt::CopyAction | Qt::MoveAction;
+    QTest::newRow("copy or move") << true << both << true << true;
+    QTest::newRow("move only") << true << Qt::DropActions(Qt::MoveAction) << false << false;
+    // Text gets the message whatever the drag offers, and the drop is refused.
+    QTest::newRow("text, copy or move") << false << both << true << false;
+    QTest::newRow("text, move only") << false << Qt::DropActions(Qt::MoveAction) << true << false;
 }
 
 void TestSetup::dropReachesTheTextBoxAsACopy() {
+    QFETCH(bool, files);
     QFETCH(Qt::DropActions, offered);
+    QFETCH(bool, entered);
     QFETCH(bool, taken);
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(path("Temp Folder A"))});
+    if (files)
+        data.setUrls({QUrl::fromLocalFile(path("Temp Folder A"))});
+    else
+        data.setText(path("Temp Folder A"));
 
     ScriptedHost host;
     host.appFolder = path("app");
@@ -567,7 +578,7 @@ void TestSetup::dropReachesTheTextBoxAsACopy() {
         // Shift makes the drag propose a move, which the text box must not take.
         QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, Qt::ShiftModifier);
         QApplication::sendEvent(dialog.Text1, &enter);
-        QCOMPARE(enter.isAccepted(), taken);
+        QCOMPARE(enter.isAccepted(), entered);
         QDropEvent drop(at, offered, &data, Qt::LeftButton, Qt::ShiftModifier);
         QApplication::sendEvent(dialog.Text1, &drop);
         QCOMPARE(drop.isAccepted(), taken);
@@ -575,7 +586,12 @@ void TestSetup::dropReachesTheTextBoxAsACopy() {
             QCOMPARE(drop.dropAction(), Qt::CopyAction);
         QCOMPARE(dialog.Text1->text(), taken ? path("Temp Folder A") : QString());
     });
-    QVERIFY(host.messages.empty());
+    if (files) {
+        QVERIFY(host.messages.empty());
+    } else {
+        QCOMPARE(host.messages.size(), std::size_t(1));
+        QCOMPARE(host.messages[0].text, NotAFile);
+    }
 }
 
 void TestSetup::escapeAsksForHelpAndStays() {
