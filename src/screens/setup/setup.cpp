@@ -311,12 +311,23 @@ void Setup::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
+namespace {
+
+// Selects the option of level 1..3. A level outside them, which the settings never hold,
+// selects none, and OK then stores level 1.
+void SelectLevel(const std::array<QRadioButton*, 3>& options, std::int16_t level) {
+    if (level >= 1 && level <= static_cast<int>(options.size()))
+        options[static_cast<std::size_t>(level - 1)]->setChecked(true);
+}
+
+} // namespace
+
 void ShowSettingsDialog(Host& host, GameState& state, QWidget* owner) {
     const Settings& settings = state.settings;
     Setup dialog(host, state.settings, owner);
-    dialog.Option1[settings.NormalLevel - 1]->setChecked(true);
-    dialog.Option2[settings.SurvivalLevel - 1]->setChecked(true);
-    dialog.Option3[settings.ContestLevel - 1]->setChecked(true);
+    SelectLevel(dialog.Option1, settings.NormalLevel);
+    SelectLevel(dialog.Option2, settings.SurvivalLevel);
+    SelectLevel(dialog.Option3, settings.ContestLevel);
     dialog.Combo1->setCurrentIndex(settings.RangeIndex);
     if (settings.TempFolder == host.applicationFolder()) {
         dialog.Text1->clear();

@@ -48,12 +48,16 @@ private slots:
     void opensWithDefaults();
     void opensFromSettings_data();
     void opensFromSettings();
+    void levelOutOfRangeSelectsNothing_data();
+    void levelOutOfRangeSelectsNothing();
     void checkBoxEnablesTheFolder();
 
     void okStoresEverything_data();
     void okStoresEverything();
     void okRejectsTheFolder_data();
     void okRejectsTheFolder();
+    void okTestsTheFolderAsTheReaderDoes_data();
+    void okTestsTheFolderAsTheReaderDoes();
     void okWithTheBoxTickedIgnoresTheText();
     void okWhenTheFileCannotBeWritten();
     void cancelChangesNothing_data();
@@ -295,6 +299,32 @@ void TestSetup::opensFromSettings() {
     });
 }
 
+void TestSetup::levelOutOfRangeSelectsNothing_data() {
+    QTest::addColumn<int>("level");
+    QTest::newRow("0") << 0;
+    QTest::newRow("4") << 4;
+    QTest::newRow("-32768") << -32768;
+}
+
+void TestSetup::levelOutOfRangeSelectsNothing() {
+    QFETCH(int, level);
+    ScriptedHost host;
+    host.appFolder = path("app");
+    GameState state = defaults();
+    Settings& s = state.settings;
+    s.NormalLevel = s.SurvivalLevel = s.ContestLevel = static_cast<std::int16_t>(level);
+    open(host, state, [&](Setup& dialog) {
+        for (const auto* group : {&dialog.Option1, &dialog.Option2, &dialog.Option3})
+            for (const QRadioButton* option : *group)
+                QVERIFY(!option->isChecked());
+        dialog.OKs->click();
+    });
+    QCOMPARE(finished_, int(QDialog::Accepted));
+    QCOMPARE(s.NormalLevel, 1);
+    QCOMPARE(s.SurvivalLevel, 1);
+    QCOMPARE(s.ContestLevel, 1);
+}
+
 void TestSetup::checkBoxEnablesTheFolder() {
     ScriptedHost host;
     host.appFolder = path("app");
@@ -314,26 +344,30 @@ void TestSetup::checkBoxEnablesTheFolder() {
 }
 
 void TestSetup::okStoresEverything_data() {
-    QTest::addColumn<bool>("change");      // pick other options and range 6
+    QTest::addColumn<bool>("change");      // pick other options
+    QTest::addColumn<int>("range");        // chosen in the list
     QTest::addColumn<QString>("folder");   // typed into Text1 with the box unticked
     QTest::addColumn<QString>("stored");   // TempFolder afterwards
     QTest::addColumn<QString>("tempLine"); // line 5 of the file
 
-    QTest::newRow("nothing changed still writes") << false << QString() << "{app}"
+    QTest::newRow("nothing changed still writes") << false << 1 << QString() << "{app}"
                                                   << "temp=<<";
-    QTest::newRow("every control changed") << true << "{dir}"
+    QTest::newRow("every control changed") << true << 6 << "{dir}"
                                            << "{dir}"
                                            << "temp={dir}";
-    QTest::newRow("default folder button") << false << "DefaultTemp"
+    QTest::newRow("default folder button") << false << 1 << "DefaultTemp"
                                            << "{default}"
                                            << "temp=>>";
-    QTest::newRow("application folder typed") << false << "{app}"
+    QTest::newRow("range 0") << false << 0 << QString() << "{app}"
+                             << "temp=<<";
+    QTest::newRow("application folder typed") << false << 1 << "{app}"
                                               << "{app}"
                                               << "temp={app}";
 }
 
 void TestSetup::okStoresEverything() {
     QFETCH(bool, change);
+    QFETCH(int, range);
     QFETCH(QString, folder);
     QFETCH(QString, stored);
     QFETCH(QString, tempLine);
@@ -346,8 +380,8 @@ void TestSetup::okStoresEverything() {
             dialog.Option1[2]->click();
             dialog.Option2[0]->click();
             dialog.Option3[1]->click();
-            dialog.Combo1->setCurrentIndex(6);
         }
+        dialog.Combo1->setCurrentIndex(range);
         if (!folder.isNull()) {
             dialog.Check1->click();
             if (folder == "DefaultTemp")
@@ -363,10 +397,11 @@ void TestSetup::okStoresEverything() {
     QCOMPARE(s.NormalLevel, change ? 3 : 1);
     QCOMPARE(s.SurvivalLevel, change ? 1 : 2);
     QCOMPARE(s.ContestLevel, change ? 2 : 1);
-    QCOMPARE(s.RangeIndex, change ? 6 : 1);
+    QCOMPARE(s.RangeIndex, range);
     QCOMPARE(s.TempFolder, expand(stored));
-    const QString lines = change ? "normal=3\r\nsurvival=1\r\ncontest=2\r\nrange=6\r\n"
-                                 : "normal=1\r\nsurvival=2\r\ncontest=1\r\nrange=1\r\n";
+    const QString lines = (change ? QStringLiteral("normal=3\r\nsurvival=1\r\ncontest=2\r\n")
+                                  : QStringLiteral("normal=1\r\nsurvival=2\r\ncontest=1\r\n")) +
+                          QStringLiteral("range=%1\r\n").arg(range);
     QCOMPARE(Contents(path("app/Sorobina.ini")), (lines + expand(tempLine) + "\r\n").toUtf8());
     QCOMPARE(QDir::currentPath(), path("app"));
 
@@ -413,6 +448,45 @@ void TestSetup::okRejectsTheFolder() {
     QCOMPARE(state.settings.TempFolder, path("app"));
     QVERIFY(!QFile::exists(path("app/Sorobina.ini")));
     QCOMPARE(QDir::currentPath(), path("work"));
+}
+
+void TestSetup::okTestsTheFolderAsTheReaderDoes_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("good");
+    QTest::newRow("existing") << "{dir}" << true;
+    QTest::newRow("relative to the current directory") << "../Temp Folder A" << true;
+    QTest::newRow("a link to a folder") << "{app}/../work/to-dir" << true;
+    QTest::newRow("missing") << "{app}/No Such Folder" << false;
+    QTest::newRow("a file") << "{app}/../work/file.txt" << false;
+    QTest::newRow("a dangling link") << "{app}/../work/to-nothing" << false;
+}
+
+// OK takes exactly the folders that the settings file's "temp=" line takes.
+void TestSetup::okTestsTheFolderAsTheReaderDoes() {
+    QFETCH(QString, folder);
+    QFETCH(bool, good);
+    QVERIFY(Put(path("work/file.txt"), QByteArray()));
+    QVERIFY(QFile::link(path("Temp Folder A"), path("work/to-dir")));
+    QVERIFY(QFile::link(path("gone"), path("work/to-nothing")));
+
+    ScriptedHost host;
+    host.appFolder = path("app");
+    QVERIFY(Put(path("work/Sorobina.ini"), ("temp=" + expand(folder)).toUtf8()));
+    Settings read;
+    SetDefaultSettings(read, path("app"));
+    ReadSettings(host, read);
+    QCOMPARE(read.TempFolder == expand(folder), good);
+
+    GameState state = defaults();
+    open(host, state, [&](Setup& dialog) {
+        dialog.Check1->click();
+        dialog.Text1->setText(expand(folder));
+        dialog.OKs->click();
+        if (finished_ == NotFinished)
+            dialog.Command1->click();
+    });
+    QCOMPARE(finished_, good ? int(QDialog::Accepted) : int(QDialog::Rejected));
+    QCOMPARE(state.settings.TempFolder == expand(folder), good);
 }
 
 void TestSetup::okWithTheBoxTickedIgnoresTheText() {
