@@ -5,6 +5,8 @@
 #include "screens/look.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
@@ -75,6 +77,16 @@ void TestBattle::window() {
     QCOMPARE(b.Com->cursor().shape(), Qt::PointingHandCursor);
     QVERIFY(!b.Comm->testAttribute(Qt::WA_InputMethodEnabled));
     QCOMPARE(b.focusProxy(), b.Comm);
+
+    // Centred when first shown; where the player then puts it, it stays.
+    b.StartBattle(GameMode::Normal);
+    const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    QVERIFY((b.frameGeometry().center() - centre).manhattanLength() <= 1);
+    b.move(b.pos() + QPoint(30, 20));
+    b.ComClick();
+    b.ComClick();
+    b.StartBattle(GameMode::Normal);
+    QVERIFY((b.frameGeometry().center() - centre - QPoint(30, 20)).manhattanLength() <= 1);
 }
 
 void TestBattle::controls_data() {

@@ -4,8 +4,10 @@
 #include "screens/look.h"
 #include "support/test_files.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <memory>
 
@@ -19,6 +21,9 @@ private slots:
     void cleanup();
     void loadWithNoFiles();
     void seedComesBeforeAnyFile();
+    void loadReadsTheSettingsOverTheDefaults();
+    void modeButtonsStartTheirMode_data();
+    void modeButtonsStartTheirMode();
     void window();
     void controls_data();
     void controls();
@@ -58,6 +63,49 @@ void TestEntrance::loadWithNoFiles() {
     QCOMPARE(entrance.battle().windowIcon().cacheKey(), entrance.windowIcon().cacheKey());
     QVERIFY(!entrance.windowIcon().isNull());
     QVERIFY(QDir(dir_->path()).entryList(QDir::Files).isEmpty());
+    const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    QVERIFY((entrance.frameGeometry().center() - centre).manhattanLength() <= 1);
+}
+
+void TestEntrance::loadReadsTheSettingsOverTheDefaults() {
+    QVERIFY(Put(dir_->filePath("Sorobina.ini"), "normal=3\r\nrange=0\r\n"));
+    ScriptedHost host;
+    host.appFolder = dir_->path();
+    GameState state;
+    Entrance entrance(host, state);
+    entrance.Load();
+    QCOMPARE(state.settings.NormalLevel, 3);
+    QCOMPARE(state.settings.SurvivalLevel, 2);
+    QCOMPARE(state.settings.ContestLevel, 1);
+    QCOMPARE(state.settings.RangeIndex, 0);
+    QCOMPARE(state.settings.TempFolder, dir_->path());
+}
+
+void TestEntrance::modeButtonsStartTheirMode_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<GameMode>("mode");
+    QTest::addColumn<QString>("heading");
+    QTest::newRow("ノーマル") << 0 << GameMode::Normal << "ノーマルモード 1分";
+    QTest::newRow("サバイバル") << 1 << GameMode::Survival << "サバイバルモード 20秒";
+    QTest::newRow("コンテスト") << 2 << GameMode::Contest << "コンテストモード 20問";
+}
+
+void TestEntrance::modeButtonsStartTheirMode() {
+    QFETCH(int, index);
+    QFETCH(GameMode, mode);
+    QFETCH(QString, heading);
+    ScriptedHost host;
+    host.appFolder = dir_->path();
+    GameState state;
+    state.battle.Mode = static_cast<GameMode>((index + 1) % 3);
+    Entrance entrance(host, state);
+    entrance.Load();
+    QTest::mouseClick(entrance.Coms[static_cast<std::size_t>(index)], Qt::LeftButton);
+    QCOMPARE(state.battle.Mode, mode);
+    QCOMPARE(state.battle.Phase, BattlePhase::Three);
+    QCOMPARE(entrance.battle().Label2->text(), heading);
+    QVERIFY(entrance.battle().isVisible());
+    QVERIFY(!entrance.isVisible());
 }
 
 void TestEntrance::seedComesBeforeAnyFile() {

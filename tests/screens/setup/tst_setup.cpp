@@ -13,6 +13,8 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -145,6 +147,8 @@ void TestSetup::window() {
         QCOMPARE(dialog.Combo1->font().pointSizeF(), 13.5);
         for (QPushButton* button : dialog.findChildren<QPushButton*>())
             QVERIFY2(!button->autoDefault() && !button->isDefault(), qPrintable(button->text()));
+        const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
+        QVERIFY((dialog.frameGeometry().center() - centre).manhattanLength() <= 1);
     });
     QCOMPARE(host.journal, QStringList{QStringLiteral("modal Setup")});
 }
