@@ -39,6 +39,7 @@ private slots:
     void typedKeysReachTheRun();
     void judging_data();
     void judging();
+    void contestClearedOnLastAnswer_data();
     void contestClearedOnLastAnswer();
     void survivalPoints_data();
     void survivalPoints();
@@ -181,7 +182,11 @@ void TestBattle::countDown() {
     BattleRig rig;
     Battle& b = rig.battle;
     Settings& s = rig.state.settings;
-    s.NormalLevel = s.SurvivalLevel = s.ContestLevel = static_cast<std::int16_t>(level);
+    // Only the run's own mode has the level: the others have another one.
+    s.NormalLevel = s.SurvivalLevel = s.ContestLevel = static_cast<std::int16_t>(level % 3 + 1);
+    (mode == GameMode::Normal     ? s.NormalLevel
+     : mode == GameMode::Survival ? s.SurvivalLevel
+                                  : s.ContestLevel) = static_cast<std::int16_t>(level);
     rig.queueQuestion(3, 4);
     b.StartBattle(mode);
 
@@ -524,15 +529,27 @@ void TestBattle::judging() {
     QCOMPARE(rig.state.battle.Phase, BattlePhase::Running);
 }
 
+void TestBattle::contestClearedOnLastAnswer_data() {
+    QTest::addColumn<int>("level");
+    QTest::newRow("20 questions") << 1;
+    QTest::newRow("40 questions") << 2;
+    QTest::newRow("60 questions") << 3;
+}
+
 void TestBattle::contestClearedOnLastAnswer() {
+    QFETCH(int, level);
+    const int questions = 20 * level;
     BattleRig rig;
     Battle& b = rig.battle;
+    Settings& s = rig.state.settings;
+    s.NormalLevel = s.SurvivalLevel = static_cast<std::int16_t>(level % 3 + 1);
+    s.ContestLevel = static_cast<std::int16_t>(level);
     rig.begin(GameMode::Contest);
-    for (int i = 0; i < 19; ++i) {
+    for (int i = 0; i < questions - 1; ++i) {
         rig.ticks(3);
         rig.answer();
     }
-    QCOMPARE(b.Label8->text(), QStringLiteral("19問"));
+    QCOMPARE(b.Label8->text(), QStringLiteral("%1問").arg(questions - 1));
     QCOMPARE(rig.state.battle.Phase, BattlePhase::Running);
     rig.type(QStringLiteral("1 1\r"));
     QCOMPARE(rig.state.battle.Phase, BattlePhase::Running);
@@ -542,11 +559,11 @@ void TestBattle::contestClearedOnLastAnswer() {
     const int beeps = rig.host.beeps;
     rig.answer();
     QCOMPARE(rig.state.battle.Phase, BattlePhase::Idle);
-    QCOMPARE(b.Label8->text(), QStringLiteral("20問"));
+    QCOMPARE(b.Label8->text(), QStringLiteral("%1問").arg(questions));
     QCOMPARE(b.Label7->text(), QStringLiteral("正解！"));
     QCOMPARE(b.Label6->text(), last + QStringLiteral("|"));
     QCOMPARE(b.Label3->text(), QStringLiteral("Clear!"));
-    QCOMPARE(rig.state.battle.Score, 57);
+    QCOMPARE(rig.state.battle.Score, 3 * (questions - 1));
     QCOMPARE(rig.host.beeps, beeps);
     QVERIFY(!b.Timer1->isActive());
     QCOMPARE(b.Com->text(), Menu);
