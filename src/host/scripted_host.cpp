@@ -27,6 +27,8 @@ bool ScriptedHost::takeFailure(Op op, Status& status) {
 MessageAnswer ScriptedHost::message(const QString& text, MessageIcon icon, MessageButtons buttons) {
     messages.push_back({QStringLiteral("Sorobina"), text, icon, buttons});
     journal << QStringLiteral("message");
+    if (whileShown)
+        whileShown(messages.back());
     if (!answers.empty()) {
         const MessageAnswer answer = answers.front();
         answers.pop_front();

@@ -59,6 +59,8 @@ public:
 
     std::deque<MessageAnswer> answers;
     std::vector<ShownMessage> messages;
+    // Runs while each message box is up, before it is answered: what the game left on screen.
+    std::function<void(const ShownMessage&)> whileShown;
     std::deque<std::function<void(QWidget&)>> modalScreens;
     std::deque<float> draws;
     QString appFolder;

@@ -61,7 +61,10 @@ private slots:
     void nameEntryKeptOrRenewed();
     void closeDuringARun();
     void closeAfterARun();
+    void menuLeadsBackAndTheNextRunStartsFresh_data();
     void menuLeadsBackAndTheNextRunStartsFresh();
+    void newRecordOfTheRunsOwnLevel_data();
+    void newRecordOfTheRunsOwnLevel();
     void contestTimeLimitIsRanked_data();
     void contestTimeLimitIsRanked();
 
@@ -93,6 +96,12 @@ void TestBattleEnd::contestClearedIsANewRecordAtRank3() {
         viewerChoice = rig.state.viewer;
     });
 
+    // The clock is stopped before the first box, and stays stopped.
+    QList<bool> timerRunning;
+    rig.host.whileShown = [&](const ScriptedHost::ShownMessage&) {
+        timerRunning << b.Timer1->isActive();
+    };
+
     rig.begin(GameMode::Contest);
     rig.ticks(754);
     for (int i = 0; i < 19; ++i)
@@ -108,6 +117,7 @@ void TestBattleEnd::contestClearedIsANewRecordAtRank3() {
     QCOMPARE(rig.host.messages[1].text, QStringLiteral("新記録達成！3位"));
     QCOMPARE(rig.host.messages[1].icon, MessageIcon::None);
     QCOMPARE(rig.host.messages[1].buttons, MessageButtons::Ok);
+    QCOMPARE(timerRunning, (QList<bool>{false, false}));
     const QStringList tail = rig.host.journal.mid(rig.host.journal.indexOf("message"));
     QCOMPARE(tail, (QStringList{"message", "message", "modal NewRec", "modal Records"}));
     QVERIFY(rig.host.modalScreens.empty());
@@ -290,7 +300,8 @@ void TestBattleEnd::nameEntryKeptOrRenewed() {
     QVERIFY(first);
     QCOMPARE(b.findChild<NewRec*>(), first.data());
 
-    QCOMPARE(run(EnterName({})), (Name{'a', 'b', 'c', 'd'}));
+    // Each entry starts on the first cell, wherever the last one left the cursor.
+    QCOMPARE(run(EnterName({34})), (Name{'e', 'b', 'c', 'd'}));
     QCOMPARE(b.findChild<NewRec*>(), first.data());
 
     // Closed by its close box: the name stays as it was and the screen goes.
@@ -299,12 +310,12 @@ void TestBattleEnd::nameEntryKeptOrRenewed() {
                  screen.show();
                  screen.close();
              }),
-             (Name{'a', 'b', 'c', 'd'}));
+             (Name{'e', 'b', 'c', 'd'}));
     QVERIFY(!first);
     QVERIFY(!b.findChild<NewRec*>());
 
     QCOMPARE(run(EnterName({})), (Name{'A', 'A', 'A', 'A'}));
-    QCOMPARE(cellsShown, (QStringList{"AAAA", "abcd", "abcd", "AAAA"}));
+    QCOMPARE(cellsShown, (QStringList{"AAAA", "abcd", "ebcd", "AAAA"}));
     QVERIFY(rig.host.modalScreens.empty());
 }
 
@@ -343,30 +354,119 @@ void TestBattleEnd::closeAfterARun() {
     QCOMPARE(b.Com->text(), Abort);
 }
 
+void TestBattleEnd::menuLeadsBackAndTheNextRunStartsFresh_data() {
+    QTest::addColumn<GameMode>("first");
+    QTest::addColumn<GameMode>("second");
+    QTest::addColumn<QString>("score");
+    QTest::addColumn<QString>("clock");
+    QTest::newRow("Normal, then Survival") << GameMode::Normal << GameMode::Survival << "0"
+                                           << "";
+    QTest::newRow("Contest, then Normal") << GameMode::Contest << GameMode::Normal << "0問"
+                                          << "";
+    QTest::newRow("Contest, then Contest") << GameMode::Contest << GameMode::Contest << "0問"
+                                           << "00 分 00 秒 0";
+}
+
 void TestBattleEnd::menuLeadsBackAndTheNextRunStartsFresh() {
+    QFETCH(GameMode, first);
+    QFETCH(GameMode, second);
+    QFETCH(QString, score);
+    QFETCH(QString, clock);
     BattleRig rig;
     Battle& b = rig.battle;
-    rig.begin(GameMode::Normal);
+    // The first run ends with a question on screen, a verdict, a score and time gone by.
+    rig.begin(first);
     rig.answer();
     rig.type(QStringLiteral("12"));
-    rig.ticks(600);
+    rig.ticks(first == GameMode::Contest ? 754 : 600);
+    if (first == GameMode::Contest)
+        b.ComClick();
+    QCOMPARE(rig.state.battle.Phase, BattlePhase::Idle);
     b.ComClick();
     QVERIFY(!b.isVisible());
     QVERIFY(rig.title.isVisible());
     QCOMPARE(b.Com->text(), Abort);
 
-    b.StartBattle(GameMode::Survival);
+    b.StartBattle(second);
     QVERIFY(b.isVisible());
     QVERIFY(!rig.title.isVisible());
     QCOMPARE(rig.state.battle.Phase, BattlePhase::Three);
-    QCOMPARE(b.Label8->text(), QStringLiteral("0"));
+    QCOMPARE(b.Label8->text(), score);
     QCOMPARE(b.Label3->text(), QStringLiteral("3"));
+    QCOMPARE(b.Label3->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     QCOMPARE(b.Label7->text(), QString());
     QCOMPARE(b.Label6->text(), QStringLiteral("|"));
+    QCOMPARE(b.Label5->text(), clock);
     QCOMPARE(b.Label5->width(), 409);
     QCOMPARE(b.Com->text(), Abort);
     QCOMPARE(b.Timer1->interval(), 1000);
     QVERIFY(b.Timer1->isActive());
+    QCOMPARE(rig.state.battle.Score, 0);
+    QCOMPARE(rig.state.battle.Input, QString());
+    if (second == GameMode::Contest) {
+        QCOMPARE(rig.state.battle.Clock, 0);
+        rig.queueQuestion(3, 4);
+        rig.ticks(4);
+        QCOMPARE(b.Label5->text(), QStringLiteral("00 分 00 秒 1"));
+    }
+}
+
+void TestBattleEnd::newRecordOfTheRunsOwnLevel_data() {
+    QTest::addColumn<GameMode>("mode");
+    QTest::addColumn<int>("level");
+    QTest::newRow("Normal 2") << GameMode::Normal << 2;
+    QTest::newRow("Survival 3") << GameMode::Survival << 3;
+    QTest::newRow("Contest 2") << GameMode::Contest << 2;
+    QTest::newRow("Contest 3") << GameMode::Contest << 3;
+}
+
+// Only the run's own list takes the result: in the lists of the other levels of its mode, it
+// would not rank at all.
+void TestBattleEnd::newRecordOfTheRunsOwnLevel() {
+    QFETCH(GameMode, mode);
+    QFETCH(int, level);
+    BattleRig rig;
+    Battle& b = rig.battle;
+    Settings& s = rig.state.settings;
+    const auto other = static_cast<std::int16_t>(level % 3 + 1);
+    s.NormalLevel = s.SurvivalLevel = s.ContestLevel = other;
+    (mode == GameMode::Normal     ? s.NormalLevel
+     : mode == GameMode::Survival ? s.SurvivalLevel
+                                  : s.ContestLevel) = static_cast<std::int16_t>(level);
+    const bool contest = mode == GameMode::Contest;
+    for (int l = 1; l <= 3; ++l) {
+        FillList(rig.state.records, mode, l, [&](int r) {
+            if (l == level)
+                return contest ? 100000 + r : 0;
+            return contest ? r : 1000000 - r;
+        });
+    }
+    RecordsChoice viewerChoice;
+    QString viewerFirst;
+    rig.host.modalScreens.push_back(EnterName({30}));
+    rig.host.modalScreens.push_back([&](QWidget& screen) {
+        viewerChoice = rig.state.viewer;
+        viewerFirst = screen.findChild<QListWidget*>(QStringLiteral("List1"))->item(0)->text();
+    });
+
+    rig.begin(mode);
+    if (contest) {
+        rig.ticks(50);
+        for (int i = 0; i < 20 * level; ++i)
+            rig.answer();
+    } else {
+        rig.answer();
+        b.ComClick();
+    }
+
+    QCOMPARE(rig.host.messages.back().text, QStringLiteral("新記録達成！1位"));
+    QCOMPARE(rig.state.battle.Level, level);
+    const RecordEntry& entry = rig.state.records.at(mode, level, 1);
+    QCOMPARE(entry.Score, rig.state.battle.Score);
+    QCOMPARE(entry.Name, (Name{'a', 'A', 'A', 'A'}));
+    QCOMPARE(viewerChoice.UK, static_cast<std::uint8_t>(mode));
+    QCOMPARE(viewerChoice.UL, level);
+    QVERIFY(viewerFirst.contains(QStringLiteral("aAAA")));
 }
 
 void TestBattleEnd::contestTimeLimitIsRanked_data() {
