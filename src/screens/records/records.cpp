@@ -30,10 +30,11 @@ bool IsLevel(int index) {
 
 // A list box shows whole lines only: it keeps its top and shrinks to the rows that fit.
 void FitWholeRows(QListWidget& list) {
+    list.ensurePolished();
     list.addItem(QStringLiteral("20位"));
     const int row = list.sizeHintForRow(0);
     list.clear();
-    const int frame = list.height() - list.viewport()->height();
+    const int frame = list.height() - list.contentsRect().height();
     if (row <= 0 || frame < 0)
         return;
     const int rows = (list.height() - frame) / row;

@@ -1,3 +1,4 @@
+#include "host/fonts.h"
 #include "host/scripted_host.h"
 #include "model/game_state.h"
 #include "model/records_file.h"
@@ -11,6 +12,7 @@
 #include <QFrame>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <algorithm>
 #include <vector>
@@ -95,6 +97,7 @@ void CompareShown(const Records& viewer, const GameState& state, int mode, int l
 class TestRecords : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void window();
@@ -108,12 +111,20 @@ private slots:
     void refresRefillsTheChosenList();
     void yellowButtonsDoNothing();
     void anotherModeShowsItsLevel1();
+    void listShowsWholeLines();
+    void everyListStartsAtRank1_data();
+    void everyListStartsAtRank1();
     void choiceOutlivesTheWindow();
     void titleScreenOpensTheListChosenLast();
 
 private:
     int windows_ = 0;
 };
+
+void TestRecords::initTestCase() {
+    // The faces the game shows, as it installs them at start-up.
+    InstallFontSubstitutions();
+}
 
 void TestRecords::init() {
     windows_ = QApplication::topLevelWidgets().size();
@@ -152,7 +163,8 @@ void TestRecords::controls_data() {
     row("Levl(1)", "1分モード", QRect(16, 64, 137, 33), pg);
     row("Levl(2)", "2分モード", QRect(160, 64, 137, 33), pg);
     row("Levl(3)", "3分モード", QRect(304, 64, 137, 33), pg);
-    row("List1", "記録", QRect(16, 104, 425, 244), QString::fromUtf16(Gothic));
+    // 244 pixels high as laid out, it shows the nine whole lines that fit.
+    row("List1", "記録", QRect(16, 104, 425, 236), QString::fromUtf16(Gothic));
     row("Closer", "閉じる", QRect(160, 360, 137, 33), pg);
 }
 
@@ -253,6 +265,7 @@ void TestRecords::refres_data() {
     QTest::newRow("stale choice: Survival 3 to Normal 2") << 1 << 3 << 0 << 2 << 0 << 2;
     QTest::newRow("stale choice: Normal 2 to Contest 1") << 0 << 2 << 2 << 1 << 2 << 1;
     QTest::newRow("stale choice: Contest 1 to Survival 3") << 2 << 1 << 1 << 3 << 1 << 3;
+    QTest::newRow("level 1 to another mode's level 1") << 1 << 1 << 2 << 10 << 2 << 1;
     QTest::newRow("same mode, other level") << 1 << 1 << 1 << 3 << 1 << 3;
     QTest::newRow("same mode and level") << 2 << 2 << 2 << 2 << 2 << 2;
     QTest::newRow("10 and 10 keep the choice") << 1 << 2 << 10 << 10 << 1 << 2;
@@ -335,6 +348,50 @@ void TestRecords::anotherModeShowsItsLevel1() {
     CompareShown(viewer, state, 1, 1);
     QTest::mouseClick(viewer.Levl[1], Qt::LeftButton);
     CompareShown(viewer, state, 1, 2);
+}
+
+void TestRecords::listShowsWholeLines() {
+    GameState state;
+    FillDistinct(state);
+    state.viewer = {0, 1};
+    Records viewer(state, nullptr);
+    viewer.Refres(10, 10);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    const QListWidget& list = *viewer.List1;
+    const int row = list.visualItemRect(list.item(0)).height();
+    QVERIFY(row > 0);
+    QCOMPARE(list.viewport()->height() % row, 0);
+    QCOMPARE(list.viewport()->height() / row, 9);
+    QCOMPARE(list.indexAt(QPoint(1, list.viewport()->height() - 1)).row(), 8);
+}
+
+void TestRecords::everyListStartsAtRank1_data() {
+    QTest::addColumn<int>("mode");  // the mode button clicked, or -1
+    QTest::addColumn<int>("level"); // then the level button clicked, or -1
+    QTest::newRow("another level") << -1 << 2;
+    QTest::newRow("another mode") << 1 << -1;
+    QTest::newRow("another mode and level") << 2 << 3;
+}
+
+void TestRecords::everyListStartsAtRank1() {
+    QFETCH(int, mode);
+    QFETCH(int, level);
+    GameState state;
+    FillDistinct(state);
+    state.viewer = {0, 1};
+    Records viewer(state, nullptr);
+    viewer.Refres(10, 10);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    viewer.List1->scrollToBottom();
+    QVERIFY(viewer.List1->verticalScrollBar()->value() > 0);
+    if (mode >= 0)
+        QTest::mouseClick(viewer.Kirik[static_cast<std::size_t>(mode)], Qt::LeftButton);
+    if (level >= 0)
+        QTest::mouseClick(viewer.Levl[static_cast<std::size_t>(level - 1)], Qt::LeftButton);
+    QCOMPARE(viewer.List1->verticalScrollBar()->value(), 0);
+    QCOMPARE(viewer.List1->indexAt(QPoint(1, 1)).row(), 0);
 }
 
 void TestRecords::choiceOutlivesTheWindow() {
