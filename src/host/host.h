@@ -78,7 +78,10 @@ public:
     virtual Status removeFile(const QString& path) = 0;
 
     // Starts a program from a command line such as "Explorer Readme.htm", without waiting.
-    virtual Status startProgram(const QString& commandLine) = 0;
+    // Where the host can tell that the program failed after it started (on POSIX: it exited
+    // with an error), whenFailed runs then, on the event thread. A start that fails is
+    // reported by the result alone.
+    virtual Status startProgram(const QString& commandLine, std::function<void()> whenFailed) = 0;
 
     // Ends the program at once; never returns.
     [[noreturn]] virtual void endProgram() = 0;

@@ -2,14 +2,13 @@
 
 #include "host/beep.h"
 #include "host/disk.h"
+#include "host/opener.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDialog>
-#include <QFileInfo>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
 #include <cstdio>
 #include <cstdlib>
@@ -22,15 +21,6 @@ QString visibleLines(QString text) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;
-}
-
-// The help page is named by its bare name; the desktop's opener wants a full path.
-QString resolvedDocument(const QString& name) {
-    const QFileInfo here(name);
-    if (here.exists())
-        return here.absoluteFilePath();
-    return QFileInfo(QCoreApplication::applicationDirPath() + QLatin1Char('/') + name)
-        .absoluteFilePath();
 }
 
 } // namespace
@@ -133,23 +123,8 @@ Status QtHost::removeFile(const QString& path) {
     return disk::removeFile(path);
 }
 
-Status QtHost::startProgram(const QString& commandLine) {
-    QStringList words = QProcess::splitCommand(commandLine);
-    if (words.isEmpty())
-        return Status::failure(QStringLiteral("Empty command line"));
-    QString program = words.takeFirst();
-    if (program.compare(QLatin1String("Explorer"), Qt::CaseInsensitive) == 0) {
-#ifdef Q_OS_WIN
-        program = QStringLiteral("explorer.exe");
-#else
-        program = QStringLiteral("xdg-open");
-        for (QString& word : words)
-            word = resolvedDocument(word);
-#endif
-    }
-    if (!QProcess::startDetached(program, words))
-        return Status::failure(QStringLiteral("Cannot start %1").arg(program));
-    return Status::success();
+Status QtHost::startProgram(const QString& commandLine, std::function<void()> whenFailed) {
+    return opener::start(commandLine, std::move(whenFailed));
 }
 
 void QtHost::endProgram() {

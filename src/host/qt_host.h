@@ -24,7 +24,7 @@ public:
     Status writeFile(const QString& path, const QByteArray& content) override;
     Status copyFile(const QString& from, const QString& to) override;
     Status removeFile(const QString& path) override;
-    Status startProgram(const QString& commandLine) override;
+    Status startProgram(const QString& commandLine, std::function<void()> whenFailed) override;
     [[noreturn]] void endProgram() override;
 
 private:

@@ -131,12 +131,13 @@ Status ScriptedHost::removeFile(const QString& path) {
     return disk::removeFile(path);
 }
 
-Status ScriptedHost::startProgram(const QString& commandLine) {
+Status ScriptedHost::startProgram(const QString& commandLine, std::function<void()> whenFailed) {
     journal << QStringLiteral("start ") + commandLine;
     commandLines << commandLine;
     Status s;
     if (takeFailure(Op::StartProgram, s))
         return s;
+    whenProgramsFail.push_back(std::move(whenFailed));
     return Status::success();
 }
 

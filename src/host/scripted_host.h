@@ -8,6 +8,7 @@
 //   host.modalScreens.push_back([](QWidget& w) { ... });   // drive the next modal screen
 //   host.draws = {0.25f, 0.5f};                            // the next random draws
 //   host.failNext(ScriptedHost::Op::WriteFile, "disk full"); // inject a file failure
+//   host.whenProgramsFail.back()();                        // a started program fails
 //   try { SaveRecordsAndExit(host, state); } catch (const ProgramEnded&) { ... }
 //   QCOMPARE(host.messages.at(0).text, ...);               // every box shown, in order
 //   host.journal                                           // every call, e.g. "seed",
@@ -68,6 +69,9 @@ public:
     bool seeded = false;
     bool ended = false;
     QStringList commandLines;
+    // What each started program does should it fail after its start; a test calls one to play
+    // that failure.
+    std::vector<std::function<void()>> whenProgramsFail;
     QStringList journal;
 
     MessageAnswer message(const QString& text, MessageIcon icon, MessageButtons buttons) override;
@@ -84,7 +88,7 @@ public:
     Status writeFile(const QString& path, const QByteArray& content) override;
     Status copyFile(const QString& from, const QString& to) override;
     Status removeFile(const QString& path) override;
-    Status startProgram(const QString& commandLine) override;
+    Status startProgram(const QString& commandLine, std::function<void()> whenFailed) override;
     [[noreturn]] void endProgram() override;
 
 private:

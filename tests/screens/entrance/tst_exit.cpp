@@ -178,16 +178,19 @@ void TestExit::helpCannotStart_data() {
     QTest::addColumn<QString>("folder"); // <app>: the test's application folder
     QTest::addColumn<bool>("enters");
     QTest::addColumn<bool>("starts");
-    QTest::newRow("start fails") << "<app>" << true << false;
-    QTest::newRow("start fails at the root") << "/" << true << false;
-    QTest::newRow("folder gone, start works") << "<app>/gone" << false << true;
-    QTest::newRow("folder gone, start fails") << "<app>/gone" << false << false;
+    QTest::addColumn<bool>("failsLater"); // the opener started, then exited with an error
+    QTest::newRow("start fails") << "<app>" << true << false << false;
+    QTest::newRow("start fails at the root") << "/" << true << false << false;
+    QTest::newRow("folder gone, start works") << "<app>/gone" << false << true << false;
+    QTest::newRow("folder gone, start fails") << "<app>/gone" << false << false << false;
+    QTest::newRow("opener fails after its start") << "<app>" << true << true << true;
 }
 
 void TestExit::helpCannotStart() {
     QFETCH(QString, folder);
     QFETCH(bool, enters);
     QFETCH(bool, starts);
+    QFETCH(bool, failsLater);
     folder.replace("<app>", app_);
     ScriptedHost host;
     host.appFolder = folder;
@@ -199,9 +202,13 @@ void TestExit::helpCannotStart() {
 
     QCOMPARE(host.journal.mid(0, 2), (QStringList{"cd " + folder, "start Explorer Readme.htm"}));
     QCOMPARE(host.currentDirectory(), enters ? folder : app_);
+    QCOMPARE(host.whenProgramsFail.size(), starts ? 1u : 0u);
     if (starts) {
+        // The handler has returned without waiting for the opener.
         QVERIFY(host.messages.empty());
-        return;
+        if (!failsLater)
+            return;
+        host.whenProgramsFail.back()();
     }
     QCOMPARE(host.messages.size(), 1u);
     QCOMPARE(host.messages[0].text, "Internet Explorer が使用できません。\r\nヘルプは " + folder +
