@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <cstdio>
@@ -16,6 +18,21 @@
 namespace sorobina {
 
 namespace {
+
+// A box as narrow as its text would show its title cut short, "S...a": the window's title bar
+// holds the icon and up to three buttons beside the title, in a font bolder and larger than
+// the box's own.
+void LeaveRoomForTitle(QMessageBox& box) {
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.25);
+    const QFontMetrics metrics(font);
+    const int width = metrics.horizontalAdvance(box.windowTitle()) + 4 * 2 * metrics.height();
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid)
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+}
 
 QString visibleLines(QString text) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -40,6 +57,8 @@ MessageAnswer QtHost::message(const QString& text, MessageIcon icon, MessageButt
         box.setIcon(QMessageBox::Warning);
         break;
     }
+    // After the icon, whose setting lays the box out afresh.
+    LeaveRoomForTitle(box);
     if (buttons == MessageButtons::Ok) {
         box.setStandardButtons(QMessageBox::Ok);
         box.exec();
@@ -81,8 +100,12 @@ void QtHost::seedRandom() {
 }
 
 float QtHost::randomDraw() {
-    // 24 random bits scaled by 2^-24: every value is below 1, unlike generate_canonical.
-    return static_cast<float>(generator_() >> 8) / 16777216.0f;
+    return DrawFromBits(generator_());
+}
+
+float DrawFromBits(std::uint32_t bits) {
+    // The top 24 bits scaled by 2^-24: every value is below 1, unlike generate_canonical.
+    return static_cast<float>(bits >> 8) / 16777216.0f;
 }
 
 QString QtHost::applicationFolder() {

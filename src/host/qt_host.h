@@ -2,6 +2,7 @@
 
 #include "host/host.h"
 
+#include <cstdint>
 #include <random>
 
 namespace sorobina {
@@ -31,5 +32,8 @@ private:
     std::mt19937 generator_;
     QString applicationFolder_;
 };
+
+// The random draw that 32 random bits give, 0 <= v < 1, as QtHost::randomDraw takes it.
+float DrawFromBits(std::uint32_t bits);
 
 } // namespace sorobina
