@@ -50,6 +50,8 @@ void TestOpener::exitStatus() {
     QVERIFY(opener::start(after, [&] { afterFailed = true; }).ok());
     QTRY_VERIFY_WITH_TIMEOUT(afterFailed, 30000);
     QCOMPARE(failed, failures);
+    // Each watcher goes once its program has ended.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void TestOpener::startThatFails() {
