@@ -7,7 +7,9 @@
 # Linux (<prefix> is ~/.local for one player, /usr or /usr/local for everyone):
 #   <prefix>/lib/sorobina/sorobina, Readme.htm   the program folder
 #   <prefix>/bin/sorobina                         launcher: enters the application folder
+#                                                 (/usr/games/sorobina for the prefix /usr)
 #   <prefix>/share/applications, metainfo, icons  desktop entry, AppStream data, icons
+#   <prefix>/share/man/man6, doc/sorobina         manual page, copyright and changelog
 # Windows: sorobina.exe and Readme.htm together at the top of the install folder.
 
 set(SOROBINA_APP_ID io.github.sorobina.Sorobina)
@@ -25,6 +27,15 @@ endif()
 include(GNUInstallDirs)
 
 install(TARGETS sorobina RUNTIME DESTINATION ${SOROBINA_PROGRAM_DIR})
+if(UNIX AND NOT APPLE)
+  # A stripped install (cmake --install --strip, and CPack's) also drops the compilers' notes.
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND [[${CMAKE_OBJCOPY}]] --remove-section=.comment
+                              \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${SOROBINA_PROGRAM_DIR}/$<TARGET_FILE_NAME:sorobina>\"
+                      COMMAND_ERROR_IS_FATAL ANY)
+    endif()")
+endif()
 install(FILES "${PROJECT_SOURCE_DIR}/resources/Readme.htm" DESTINATION ${SOROBINA_PROGRAM_DIR})
 
 if(WIN32)
@@ -46,6 +57,10 @@ elseif(UNIX AND NOT APPLE)
     set(sorobina_bindir ${CMAKE_INSTALL_BINDIR})
     set(sorobina_datadir ${CMAKE_INSTALL_DATADIR})")
   install(CODE [[
+    # Debian keeps the games of the distribution in /usr/games.
+    if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+      set(sorobina_bindir games)
+    endif()
     set(SOROBINA_PROGRAM_FOLDER "${CMAKE_INSTALL_PREFIX}/${sorobina_program_dir}")
     string(REPLACE "'" "'\\''" SOROBINA_PROGRAM_FOLDER "${SOROBINA_PROGRAM_FOLDER}")
     set(SOROBINA_LAUNCHER "${CMAKE_INSTALL_PREFIX}/${sorobina_bindir}/sorobina")
@@ -66,6 +81,36 @@ elseif(UNIX AND NOT APPLE)
                  "${CMAKE_CURRENT_BINARY_DIR}/${SOROBINA_APP_ID}.metainfo.xml" @ONLY)
   install(FILES "${CMAKE_CURRENT_BINARY_DIR}/${SOROBINA_APP_ID}.metainfo.xml"
           DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+  # The copyright file in the machine-readable Debian format, with the terms of LICENSE.
+  file(READ "${PROJECT_SOURCE_DIR}/LICENSE" license)
+  string(FIND "${license}" "Permission is hereby granted" terms_start)
+  string(SUBSTRING "${license}" ${terms_start} -1 terms)
+  string(STRIP "${terms}" terms)
+  string(REPLACE "\n\n" "\n.\n" terms "${terms}")
+  string(REPLACE "\n" "\n " terms "${terms}")
+  set(SOROBINA_LICENSE_TERMS " ${terms}")
+  configure_file("${sorobina_packaging}/copyright.in" "${CMAKE_CURRENT_BINARY_DIR}/copyright" @ONLY)
+  install(FILES "${CMAKE_CURRENT_BINARY_DIR}/copyright"
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/sorobina)
+
+  # The manual page and the changelog, compressed as Debian wants them: at most, and without
+  # the name and time of the uncompressed file, so that every build gives the same bytes.
+  find_program(SOROBINA_GZIP gzip REQUIRED)
+  set(sorobina_compressed)
+  foreach(doc sorobina.6 changelog)
+    set(copy "${CMAKE_CURRENT_BINARY_DIR}/docs/${doc}")
+    add_custom_command(OUTPUT "${copy}.gz"
+      COMMAND ${CMAKE_COMMAND} -E copy "${sorobina_packaging}/${doc}" "${copy}"
+      COMMAND "${SOROBINA_GZIP}" -9nf "${copy}"
+      DEPENDS "${sorobina_packaging}/${doc}" VERBATIM)
+    list(APPEND sorobina_compressed "${copy}.gz")
+  endforeach()
+  add_custom_target(sorobina_docs ALL DEPENDS ${sorobina_compressed})
+  install(FILES "${CMAKE_CURRENT_BINARY_DIR}/docs/sorobina.6.gz"
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+  install(FILES "${CMAKE_CURRENT_BINARY_DIR}/docs/changelog.gz"
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/sorobina)
 
   install(DIRECTORY "${PROJECT_SOURCE_DIR}/resources/icons/hicolor"
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)

@@ -8,11 +8,12 @@ set(CPACK_PACKAGE_VENDOR "Sorobina developers")
 set(CPACK_PACKAGE_CONTACT "Sorobina developers <sorobina@users.noreply.github.com>"
     CACHE STRING "Maintainer named in the packages")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "mental arithmetic game: find two numbers from their sum and product")
+# Lines of the description stay under 80 columns, as Debian's tools show them.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Each question of Sorobina shows the sum and the product of two hidden whole numbers,
-and the player types the two numbers. Three modes (Normal, Survival, Contest), each with
-three levels, and a table of the twenty best results of every mode and level.
-The game's texts are Japanese.")
+    "Each question of Sorobina shows the sum and the product of two hidden whole
+numbers, and the player types the two numbers. Three modes (Normal, Survival,
+Contest), each with three levels, and a table of the twenty best results of
+every mode and level. The game's texts are Japanese.")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${SOROBINA_HOMEPAGE}")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Sorobina)
 set(CPACK_STRIP_FILES ON)
@@ -43,9 +44,11 @@ else()
   # dpkg-shlibdeps names the Qt and C++ runtime libraries with their versions.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-ipafont-mincho, xdg-utils")
-  # canberra-gtk-play makes the beep follow the desktop's sound theme; without it the game
-  # falls back to the X bell.
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-session-canberra, sound-theme-freedesktop, qt6-wayland")
+  # libcanberra reaches the desktop's sound server only through its PulseAudio driver (which
+  # PipeWire serves too), and plays the bell of the sound theme; Qt's own texts come in
+  # Japanese from its translations.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+      "libcanberra-pulse, sound-theme-freedesktop, qt6-translations-l10n, qt6-wayland")
 endif()
 
 include(CPack)

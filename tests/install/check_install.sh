@@ -6,6 +6,7 @@
 #   appstream PREFIX             appstreamcli on the AppStream data and what it names
 #   launcher CMAKE BUILD         the folder the launcher starts the game in, with a stand-in
 #                                for the game installed in a prefix of its own
+#   lintian CPACK BUILD          the Debian package of BUILD, made afresh, through lintian
 # Exits with 77 (skipped) when a tool it needs is missing.
 set -eu
 
@@ -48,6 +49,11 @@ check_files() {
     grep -qx "Exec=\"$launcher\"" "$entry" || fail "the desktop entry does not start $launcher"
     grep -qx "Icon=sorobina" "$entry" || fail "the desktop entry names another icon"
     [ -f "$prefix/share/metainfo/$app_id.metainfo.xml" ] || fail "no AppStream data"
+    doc=$prefix/share/doc/sorobina
+    grep -q "^License: Expat" "$doc/copyright" || fail "no licence in $doc/copyright"
+    gzip -t "$doc/changelog.gz" || fail "no changelog in $doc"
+    gzip -dc "$prefix/share/man/man6/sorobina.6.gz" | grep -q "^\.TH SOROBINA 6" ||
+        fail "no manual page for the launcher"
     icons=$prefix/share/icons/hicolor
     grep -q "<svg" "$icons/scalable/apps/sorobina.svg" || fail "no scalable icon"
     for size in $icon_sizes; do
@@ -146,6 +152,27 @@ EOF
     [ ! -e "$work/elsewhere/relative" ] || fail "a folder was made under a relative XDG_DATA_HOME"
 }
 
+check_lintian() {
+    command -v lintian >/dev/null || skip "lintian not installed"
+    command -v dpkg-shlibdeps >/dev/null || skip "dpkg-shlibdeps (dpkg-dev) not installed"
+    work=$(mktemp -d "${TMPDIR:-/tmp}/sorobina-deb.XXXXXX")
+    trap 'rm -rf "$work"' EXIT
+    "$1" -G DEB --config "$2/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 ||
+        fail "cpack: $(cat "$work/cpack.log")"
+    set -- "$work"/sorobina_*.deb
+    [ -f "$1" ] || fail "cpack made no package"
+    # Informational tags are shown but pass; any error or warning fails.
+    report=$(lintian --display-info --tag-display-limit 0 --fail-on error,warning "$1" 2>&1) || {
+        printf '%s\n' "$report" >&2
+        fail "lintian complains about $(basename "$1")"
+    }
+    printf '%s\n' "$report"
+    if printf '%s\n' "$report" | grep -E '^[EW]: '; then
+        fail "lintian complains about $(basename "$1")"
+    fi
+    echo "lintian: no error, no warning"
+}
+
 step=$1
 shift
 case $step in
@@ -154,5 +181,6 @@ files) check_files "$@" ;;
 desktop) check_desktop "$@" ;;
 appstream) check_appstream "$@" ;;
 launcher) check_launcher "$@" ;;
+lintian) check_lintian "$@" ;;
 *) fail "unknown step $step" ;;
 esac
