@@ -1,5 +1,6 @@
 #include "host/fonts.h"
 #include "host/qt_host.h"
+#include "host/translations.h"
 #include "model/game_state.h"
 #include "screens/entrance/entrance.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.sorobina.Sorobina"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     sorobina::InstallFontSubstitutions();
+    sorobina::InstallQtJapanese(sorobina::QtTranslationFolders());
 
     sorobina::QtHost host;
     sorobina::GameState state;
