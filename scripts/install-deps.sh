@@ -3,9 +3,13 @@
 # missing: through apt-get as root, through sudo otherwise. Extra package names may be given.
 set -euo pipefail
 
-packages=(g++ make cmake qt6-base-dev qt6-base-dev-tools libgl-dev
-          fonts-ipafont-gothic fonts-ipafont-mincho xdg-utils
-          desktop-file-utils appstream strace "$@")
+packages=(g++ make cmake pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libcanberra-dev
+          qt6-translations-l10n fonts-ipafont-gothic fonts-ipafont-mincho xdg-utils
+          desktop-file-utils appstream strace
+          # the bell heard through a sound server of the tests' own
+          libcanberra-pulse sound-theme-freedesktop pulseaudio pulseaudio-utils
+          # the Debian package made and checked
+          dpkg-dev lintian "$@")
 
 missing=()
 for p in "${packages[@]}"; do
