@@ -1,12 +1,40 @@
 #include "screens/look.h"
 
+#include <QAbstractButton>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPalette>
 #include <QScreen>
 #include <QString>
 #include <QWidget>
 
 namespace sorobina {
+
+namespace {
+
+// Sees the keys that the focused widget left to its window.
+class EnterPresses : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            return false;
+        auto* button =
+            qobject_cast<QAbstractButton*>(static_cast<QWidget*>(watched)->focusWidget());
+        if (!button || !button->isEnabled())
+            return false;
+        if (!key->isAutoRepeat())
+            button->click();
+        return true;
+    }
+};
+
+} // namespace
 
 QRect TwipsRect(int left, int top, int width, int height) {
     return QRect(Pixels(left), Pixels(top), Pixels(width), Pixels(height));
@@ -55,6 +83,10 @@ void CenterOnScreen(QWidget& window) {
     QRect frame = window.frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     window.move(frame.topLeft());
+}
+
+void EnterPressesFocusedButton(QWidget& window) {
+    window.installEventFilter(new EnterPresses(&window));
 }
 
 } // namespace sorobina

@@ -34,4 +34,8 @@ void SetForeColor(QWidget& widget, const QColor& color);
 void MakeFixedWindow(QWidget& window, int widthTwips, int heightTwips);
 void CenterOnScreen(QWidget& window);
 
+// Return and Enter press the window's focused button, as they do on Windows, where the
+// toolkit would otherwise press only a dialog's default button or none.
+void EnterPressesFocusedButton(QWidget& window);
+
 } // namespace sorobina

@@ -13,6 +13,7 @@
 #include "screens/records/records.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTimer>
@@ -109,6 +110,7 @@ void Battle::StartBattle(GameMode mode) {
     ShowScore(0);
     Com->setText(AbortCaption);
     Com->setAccessibleName(AbortCaption);
+    SetComReachable(false);
 
     show();
     if (!placed_) {
@@ -287,6 +289,7 @@ void Battle::EndBattle(EndReason reason) {
 
     Com->setText(MenuCaption);
     Com->setAccessibleName(MenuCaption);
+    SetComReachable(true);
 }
 
 void Battle::EnterNewRecord(std::int32_t rank) {
@@ -341,7 +344,26 @@ void Battle::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
+void Battle::SetComReachable(bool reachable) {
+    // Only once a run has ended: during one, every key belongs to the answer.
+    Com->setFocusPolicy(reachable ? Qt::TabFocus : Qt::NoFocus);
+    Comm->setTabMovesFocus(reachable);
+}
+
 bool Battle::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Com && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool press = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+                           key->key() == Qt::Key_Space;
+        if (press && state_.battle.Phase == BattlePhase::Idle) {
+            if (!key->isAutoRepeat())
+                ComClick();
+            return true;
+        }
+    }
+    // The border thickens while the button has the focus, as the focus shows on a button.
+    if (watched == Com && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        Com->setLineWidth(event->type() == QEvent::FocusIn ? 2 : 1);
     if (watched == Com && (event->type() == QEvent::MouseButtonPress ||
                            event->type() == QEvent::MouseButtonRelease)) {
         const auto* mouse = static_cast<QMouseEvent*>(event);

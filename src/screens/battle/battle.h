@@ -64,6 +64,8 @@ protected:
 private:
     void ShowInput();
     void SetTimeBar(float twips);
+    // Whether Tab reaches Com and Return or Space press it.
+    void SetComReachable(bool reachable);
     void EnterNewRecord(std::int32_t rank);
 
     Host& host_;

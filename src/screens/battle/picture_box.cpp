@@ -12,9 +12,13 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
 }
 
 bool PictureBox::event(QEvent* event) {
-    // Every key, Tab included, is a typed character here rather than focus navigation.
+    // Every key, Tab included, is a typed character here rather than focus navigation, unless
+    // Tab is let through to move the focus.
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        if (tabMovesFocus_ && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return QWidget::event(event);
         if (const auto code = KeyCode(key->key(), key->text()))
             emit keyPressed(*code);
         return true;

@@ -12,11 +12,17 @@ class PictureBox : public QWidget {
 public:
     explicit PictureBox(QWidget* parent);
 
+    // Whether Tab and Shift+Tab move the focus on instead of being reported as typed keys.
+    void setTabMovesFocus(bool moves) { tabMovesFocus_ = moves; }
+
 signals:
     void keyPressed(std::int16_t code);
 
 protected:
     bool event(QEvent* event) override;
+
+private:
+    bool tabMovesFocus_ = false;
 };
 
 } // namespace sorobina

@@ -87,6 +87,7 @@ Entrance::Entrance(Host& host, GameState& state)
                 [this, i] { ComsClick(static_cast<std::int16_t>(i)); });
         Coms[i] = button;
     }
+    EnterPressesFocusedButton(*this);
 }
 
 void Entrance::Load() {

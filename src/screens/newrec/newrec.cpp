@@ -51,6 +51,7 @@ NewRec::NewRec(FixedName& newName, QWidget* parent) : QDialog(parent), newName_(
     setWindowTitle(QStringLiteral("Sorobina - 新記録"));
     setAccessibleName(QStringLiteral("新記録"));
     MakeFixedWindow(*this, 5055, 5655);
+    EnterPressesFocusedButton(*this);
 
     const QFont title = ScreenFont(PGothic, 21.75);
     Label1 = MakeLabel(this, QStringLiteral("Label1"), QStringLiteral("新記録達成！"),
@@ -90,7 +91,7 @@ NewRec::NewRec(FixedName& newName, QWidget* parent) : QDialog(parent), newName_(
         key->setGeometry(
             TwipsRect(120 + 480 * (place.column - 1), 2160 + 480 * (place.row - 1), 495, 495));
         key->setFont(keyFont);
-        // Enter must not press a key: only the mouse, or Space on the focused key, types.
+        // No key is ever the default button; Return, Enter and Space press the focused one.
         key->setAutoDefault(false);
         connect(key, &QPushButton::clicked, this, [this, i] { InpClick(i); });
         Inp[i] = key;

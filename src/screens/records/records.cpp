@@ -66,6 +66,7 @@ Records::Records(GameState& state, QWidget* parent) : QDialog(parent), state_(st
     setWindowTitle(QStringLiteral("記録"));
     setAccessibleName(QStringLiteral("記録"));
     MakeFixedWindow(*this, 6855, 6015);
+    EnterPressesFocusedButton(*this);
 
     const std::array<const char16_t*, 3> modes = {u"ノーマル", u"サバイバル", u"コンテスト"};
     const std::array<int, 3> lefts = {240, 2400, 4560};

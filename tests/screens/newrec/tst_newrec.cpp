@@ -265,15 +265,26 @@ void TestNewRec::typingChangesNoCell() {
     QWidget* focused = screen.focusWidget();
     QVERIFY(focused);
     QVERIFY(qobject_cast<QPushButton*>(focused));
-    // Space presses the focused button, as with any button; nothing else reaches a cell.
+    // Space, Return and Enter press the focused button, as with any button; nothing else
+    // reaches a cell.
     for (QWidget* target : {static_cast<QWidget*>(&screen), focused}) {
         QTest::keyClicks(target, QStringLiteral("xY9-=/"));
-        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_Backspace,
-                                  Qt::Key_Delete, Qt::Key_Left, Qt::Key_A})
+        for (const Qt::Key key :
+             {Qt::Key_Escape, Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Left, Qt::Key_A})
             QTest::keyClick(target, key);
     }
     QCOMPARE(Cells(screen), QStringLiteral("QzAA"));
     QCOMPARE(CursorCell(screen), 2);
+    QVERIFY(screen.isVisible());
+    QCOMPARE(name.text(), QString(4, QChar(0)));
+
+    // The arrow key has moved the focus on.
+    auto* pressed = qobject_cast<QPushButton*>(screen.focusWidget());
+    QVERIFY(pressed);
+    const QString key = pressed->text();
+    QTest::keyClick(pressed, Qt::Key_Return);
+    QTest::keyClick(pressed, Qt::Key_Enter);
+    QCOMPARE(Cells(screen), QStringLiteral("Qz") + key + key);
     QVERIFY(screen.isVisible());
     QCOMPARE(name.text(), QString(4, QChar(0)));
 }
