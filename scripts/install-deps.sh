@@ -9,7 +9,9 @@ packages=(g++ make cmake pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev li
           # the bell heard through a sound server of the tests' own
           libcanberra-pulse sound-theme-freedesktop pulseaudio pulseaudio-utils
           # the Debian package made and checked
-          dpkg-dev lintian "$@")
+          dpkg-dev lintian
+          # the screen readers' bus, on a virtual display
+          dbus at-spi2-core xvfb xauth "$@")
 
 missing=()
 for p in "${packages[@]}"; do

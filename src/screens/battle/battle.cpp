@@ -5,6 +5,7 @@
 #include "model/game_state.h"
 #include "model/record_table.h"
 #include "screens/battle/input.h"
+#include "screens/battle/live_label.h"
 #include "screens/battle/picture_box.h"
 #include "screens/battle/question.h"
 #include "screens/battle/time_bar.h"
@@ -28,16 +29,30 @@ const QString MenuCaption = QString::fromUtf16(u"メニュー\u30D8");
 // The longest a Contest run may take, in tenths: one hour.
 constexpr std::int32_t ContestTimeLimit = 36000;
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const char16_t* accessibleName, QRect geometry,
-                  qreal points, Qt::Alignment alignment, const QColor& back) {
-    auto* label = new QLabel(parent);
+template <typename Label>
+Label* Style(Label* label, const char* name, QRect geometry, qreal points, Qt::Alignment alignment,
+             const QColor& back) {
     label->setObjectName(QString::fromLatin1(name));
-    label->setAccessibleName(QString::fromUtf16(accessibleName));
     label->setGeometry(geometry);
     label->setFont(ScreenFont(PGothic, points));
     label->setAlignment(alignment);
     SetBackColor(*label, back);
     return label;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const char16_t* accessibleName, QRect geometry,
+                  qreal points, Qt::Alignment alignment, const QColor& back) {
+    auto* label = Style(new QLabel(parent), name, geometry, points, alignment, back);
+    label->setAccessibleName(QString::fromUtf16(accessibleName));
+    return label;
+}
+
+// A label that a screen reader reads as what it is and the text it shows.
+LiveLabel* MakeLiveLabel(QWidget* parent, const char* name, const char16_t* what, QRect geometry,
+                         qreal points, Qt::Alignment alignment, const QColor& back,
+                         const QString& caret = QString()) {
+    return Style(new LiveLabel(parent, QString::fromUtf16(what), caret), name, geometry, points,
+                 alignment, back);
 }
 
 // A single border; the text starts right inside it, as in a label without one.
@@ -57,24 +72,28 @@ Battle::Battle(Host& host, GameState& state, QWidget& titleScreen)
     SetBackColor(*this, QColor(192, 192, 255));
 
     const QColor pink(255, 192, 255);
-    Label2 = MakeLabel(this, "Label2", u"モード", TwipsRect(120, 120, 6375, 495), 24,
-                       Qt::AlignHCenter | Qt::AlignTop, QColor(192, 192, 192));
+    Label2 = MakeLiveLabel(this, "Label2", u"モード", TwipsRect(120, 120, 6375, 495), 24,
+                           Qt::AlignHCenter | Qt::AlignTop, QColor(192, 192, 192));
     SetForeColor(*Label2, QColor(0, 0, 255));
-    Label7 = MakeLabel(this, "Label7", u"判定", TwipsRect(120, 720, 2895, 615), 24,
-                       Qt::AlignLeft | Qt::AlignTop, pink);
-    Label8 = MakeLabel(this, "Label8", u"得点", TwipsRect(3000, 720, 3495, 615), 24,
-                       Qt::AlignRight | Qt::AlignTop, pink);
-    Label3 = MakeLabel(this, "Label3", u"問題", TwipsRect(120, 1320, 6375, 615), 24,
-                       Qt::AlignHCenter | Qt::AlignTop, QColor(192, 255, 255));
-    Label6 = MakeLabel(this, "Label6", u"答え", TwipsRect(120, 2040, 6375, 1455), 72,
-                       Qt::AlignLeft | Qt::AlignTop, QColor(255, 255, 255));
+    Label7 = MakeLiveLabel(this, "Label7", u"判定", TwipsRect(120, 720, 2895, 615), 24,
+                           Qt::AlignLeft | Qt::AlignTop, pink);
+    Label8 = MakeLiveLabel(this, "Label8", u"得点", TwipsRect(3000, 720, 3495, 615), 24,
+                           Qt::AlignRight | Qt::AlignTop, pink);
+    Label3 = MakeLiveLabel(this, "Label3", u"問題", TwipsRect(120, 1320, 6375, 615), 24,
+                           Qt::AlignHCenter | Qt::AlignTop, QColor(192, 255, 255));
+    Label6 =
+        MakeLiveLabel(this, "Label6", u"答え", TwipsRect(120, 2040, 6375, 1455), 72,
+                      Qt::AlignLeft | Qt::AlignTop, QColor(255, 255, 255), QStringLiteral("|"));
     SetBorder(*Label6);
     Label6->setText(QStringLiteral("|"));
     Label4 = MakeLabel(this, "Label4", u"時間の枠", TwipsRect(120, 3600, 6375, 615), 24,
                        Qt::AlignLeft | Qt::AlignTop, QColor(192, 192, 255));
     SetBorder(*Label4);
-    Label5 = MakeLabel(this, "Label5", u"時間", TwipsRect(240, 3720, TimeBarFullTwips, 375), 18,
-                       Qt::AlignLeft | Qt::AlignTop, QColor(0, 0, 0));
+    LiveLabel* bar =
+        MakeLiveLabel(this, "Label5", u"時間", TwipsRect(240, 3720, TimeBarFullTwips, 375), 18,
+                      Qt::AlignLeft | Qt::AlignTop, QColor(0, 0, 0));
+    bar->setBarWidth(bar->width());
+    Label5 = bar;
     SetForeColor(*Label5, QColor(255, 255, 0));
 
     Comm = new PictureBox(this);

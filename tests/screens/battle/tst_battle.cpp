@@ -4,6 +4,7 @@
 #include "screens/battle/question.h"
 #include "screens/look.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
@@ -134,7 +135,9 @@ void TestBattle::controls() {
     QCOMPARE(BackColor(*label), back);
     QCOMPARE(int(label->alignment()), alignment);
     QCOMPARE(label->frameShape() == QFrame::Box, border);
-    QVERIFY(!label->accessibleName().isEmpty());
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(label);
+    QVERIFY(reader);
+    QVERIFY(!reader->text(QAccessible::Name).isEmpty());
     if (name == "Label2")
         QCOMPARE(label->palette().color(QPalette::WindowText), QColor(0, 0, 255));
     if (name == "Label5")
