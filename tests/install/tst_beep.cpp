@@ -47,11 +47,6 @@ private:
     QProcessEnvironment env_;
     QProcess server_;
 
-    QString pulseTool(const char* name) {
-        const QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
-        return path;
-    }
-
     // A client of the test's sound server.
     void startClient(QProcess& client, const QString& program, const QStringList& arguments) {
         client.setProcessEnvironment(env_);
@@ -78,8 +73,9 @@ private slots:
         }
     }
 
-    // Run with PULSE_SERVER naming a socket where no server listens, and no sound device.
-    void silentWithoutSoundServer() {
+    // Run with PULSE_SERVER naming a socket where no server listens: every beep returns at
+    // once, without a process or an error, through the toolkit's beep.
+    void harmlessWithoutSoundServer() {
         QVERIFY(!qEnvironmentVariableIsEmpty("PULSE_SERVER"));
         for (int i = 0; i < 50; ++i)
             PlayBeep();
@@ -90,9 +86,9 @@ private slots:
 
     // A private PulseAudio server whose only sink is a null sink, recorded at its monitor.
     void oneSoundForEachBeep() {
-        const QString pulseaudio = pulseTool("pulseaudio");
-        const QString pactl = pulseTool("pactl");
-        const QString parecord = pulseTool("parecord");
+        const QString pulseaudio = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
+        const QString pactl = QStandardPaths::findExecutable(QStringLiteral("pactl"));
+        const QString parecord = QStandardPaths::findExecutable(QStringLiteral("parecord"));
         if (pulseaudio.isEmpty() || pactl.isEmpty() || parecord.isEmpty())
             QSKIP("needs pulseaudio and pulseaudio-utils");
         if (!QFile::exists(QStringLiteral(CANBERRA_DRIVERS "/libcanberra-pulse.so")))

@@ -10,8 +10,14 @@ for tool in dbus-run-session xvfb-run "$launcher"; do
     exit 77
   fi
 done
-# A display number of its own: other suites start virtual displays at the same time.
 export SOROBINA_ATSPI=1 QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+# Under AddressSanitizer (scripts/sanitize.sh): libxkbcommon-x11 copies the X server's atom
+# names with strndup from buffers that hold no terminating zero, which the strict check takes
+# for an overflow; the copy itself stays inside the buffer.
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+  export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
+fi
+# A display number of its own: other suites start virtual displays at the same time.
 exec dbus-run-session -- bash -c '
   "$0" --launch-immediately >/dev/null 2>&1 &
   bus=$!
