@@ -7,11 +7,16 @@ packages=(g++ make cmake pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev li
           qt6-translations-l10n fonts-ipafont-gothic fonts-ipafont-mincho xdg-utils
           desktop-file-utils appstream strace
           # the bell heard through a sound server of the tests' own
-          libcanberra-pulse sound-theme-freedesktop pulseaudio pulseaudio-utils
+          libcanberra-pulse sound-theme-freedesktop pulseaudio-utils
           # the Debian package made and checked
           dpkg-dev lintian
           # the screen readers' bus, on a virtual display
           dbus at-spi2-core xvfb xauth "$@")
+# PulseAudio serves the beep test, but it would replace a desktop's PipeWire: there the test
+# skips instead.
+if ! dpkg-query -W -f='${Status}' pipewire-pulse 2>/dev/null | grep -q 'install ok installed'; then
+  packages+=(pulseaudio)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

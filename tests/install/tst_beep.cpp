@@ -90,7 +90,7 @@ private slots:
         const QString pactl = QStandardPaths::findExecutable(QStringLiteral("pactl"));
         const QString parecord = QStandardPaths::findExecutable(QStringLiteral("parecord"));
         if (pulseaudio.isEmpty() || pactl.isEmpty() || parecord.isEmpty())
-            QSKIP("needs pulseaudio and pulseaudio-utils");
+            QSKIP("needs pulseaudio and pulseaudio-utils (not installed beside PipeWire)");
         if (!QFile::exists(QStringLiteral(CANBERRA_DRIVERS "/libcanberra-pulse.so")))
             QSKIP("needs libcanberra-pulse, the driver that reaches a sound server");
 
