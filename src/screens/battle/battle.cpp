@@ -5,6 +5,7 @@
 #include "model/game_state.h"
 #include "model/record_table.h"
 #include "screens/battle/input.h"
+#include "screens/battle/label_button.h"
 #include "screens/battle/live_label.h"
 #include "screens/battle/picture_box.h"
 #include "screens/battle/question.h"
@@ -104,8 +105,12 @@ Battle::Battle(Host& host, GameState& state, QWidget& titleScreen)
     connect(Comm, &PictureBox::keyPressed, this, &Battle::CommKeyPress);
     setFocusProxy(Comm);
 
-    Com = MakeLabel(this, "Com", u"中止", TwipsRect(2040, 4560, 2535, 615), 24, Qt::AlignCenter,
-                    QColor(0, 255, 0));
+    auto* com = Style(new LabelButton(this), "Com", TwipsRect(2040, 4560, 2535, 615), 24,
+                      Qt::AlignCenter, QColor(0, 255, 0));
+    com->setAccessibleName(AbortCaption);
+    // A screen reader's press is a click.
+    connect(com, &LabelButton::activated, this, &Battle::ComClick);
+    Com = com;
     SetBorder(*Com);
     Com->setText(AbortCaption);
     Com->setCursor(Qt::PointingHandCursor);

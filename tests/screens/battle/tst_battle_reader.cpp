@@ -48,6 +48,7 @@ private slots:
     void readsTheRun();
     void timeBarReadsTheTimeLeft();
     void changesAreTold();
+    void comIsAButton();
 };
 
 void TestBattleReader::initTestCase() {
@@ -174,6 +175,28 @@ void TestBattleReader::changesAreTold() {
     for (const auto& [what, type] : Told)
         values += what == b.Label5 && type == QAccessible::ValueChanged;
     QCOMPARE(values, 25);
+}
+
+// The screen reader's press on Com does what a click does, during a run and after it.
+void TestBattleReader::comIsAButton() {
+    BattleRig rig;
+    Battle& b = rig.battle;
+    rig.begin(GameMode::Contest);
+    QAccessibleInterface* com = QAccessible::queryAccessibleInterface(b.Com);
+    QCOMPARE(com->role(), QAccessible::Button);
+    QCOMPARE(com->text(QAccessible::Name), QStringLiteral("中止"));
+    QAccessibleActionInterface* actions = com->actionInterface();
+    QVERIFY(actions);
+    QCOMPARE(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(rig.state.battle.Phase, BattlePhase::Idle);
+    QCOMPARE(com->text(QAccessible::Name), QString::fromUtf16(u"メニュー\u30D8"));
+    QVERIFY(com->state().focusable);
+
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY(!b.isVisible());
+    QVERIFY(rig.title.isVisible());
 }
 
 QTEST_MAIN(TestBattleReader)
