@@ -93,7 +93,8 @@ HistorySummary HistoryReader::Finish() {
 }
 
 void HistoryReader::Line(QByteArrayView line) {
-    if (line.endsWith('\r'))
+    // A CR of a line that a crash cut between CR and LF stays before the closing line end.
+    while (line.endsWith('\r'))
         line.chop(1);
     QByteArrayView started;
     if (!ParseHistoryFields(line, row_, started)) {
