@@ -42,7 +42,7 @@ QByteArray Fixture() {
            "2026-12-02T10:00:00+00:00,normal,1,1,3,3,2,1,2,40,0,timeover\r\n"
            "2026-12-02T11:00:00+00:00,normal,1,1,2,3,2,1,2,40,0,timeover\r\n"
            // D: Normal, 1 right: the sixth time on 3 and 4 pushes the first out of the five.
-           "2026-12-03T20:00:00+09:00,normal,1,1,1,7,12,3,4,60,0,right\r\n"
+           "2026-12-03T20:00:00+09:00,normal,1,1,1,7,12,3,4,15,0,right\r\n"
            "2026-12-03T20:00:00+09:00,normal,1,1,2,3,2,1,2,540,0,timeover\r\n"
            "2026-12-03T20:00:00+09:00,normal,1,1,3,7,12,3,4,40,0,ri\r\n"
            // E: Survival at 20 seconds: 175 + 100 points.
@@ -137,8 +137,8 @@ void TestHistorySummary::mapCells() {
             return c.first == first && c.second == second;
         });
     };
-    // Times 30, 20, 40, 10, 50, 60: the last five are 20, 40, 10, 50, 60.
-    QCOMPARE(at(3, 4), Cell(3, 4, 6, 0, false, 40.0));
+    // Times 30, 20, 40, 10, 50, 15: the last five are 20, 40, 10, 50, 15.
+    QCOMPARE(at(3, 4), Cell(3, 4, 6, 0, false, 20.0));
     QCOMPARE(at(2, 9), Cell(2, 9, 1, 1, true, 50.0));
     // Right once in 7 seconds, then abandoned after a wrong answer.
     QCOMPARE(at(6, 7), Cell(6, 7, 2, 2, true, 70.0));
@@ -168,7 +168,7 @@ void TestHistorySummary::slowestPairs() {
     // Only pairs with a right answer have a time.
     QCOMPARE(slowest,
              (std::vector<MapCell>{Cell(6, 7, 2, 2, true, 70.0), Cell(2, 9, 1, 1, true, 50.0),
-                                   Cell(1, 2, 5, 0, false, 40.0), Cell(3, 4, 6, 0, false, 40.0)}));
+                                   Cell(1, 2, 5, 0, false, 40.0), Cell(3, 4, 6, 0, false, 20.0)}));
     QCOMPARE(SlowestPairs(MapCells(summary.of(GameMode::Normal, 1), 1), 2).size(), std::size_t{2});
 
     // Even medians: the middle two of an even count.
