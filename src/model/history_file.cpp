@@ -6,30 +6,47 @@
 #include <QString>
 #include <array>
 #include <cstdlib>
+#include <cstring>
+#include <string_view>
 
 namespace sorobina {
 
 namespace {
 
-constexpr std::array<const char*, 3> ModeWords = {"normal", "survival", "contest"};
-constexpr std::array<const char*, 3> EndWords = {"right", "timeover", "abandoned"};
+constexpr std::array<std::string_view, 3> ModeWords = {"normal", "survival", "contest"};
+constexpr std::array<std::string_view, 3> EndWords = {"right", "timeover", "abandoned"};
 
 // The longest a question can stay on screen: a whole Contest run.
 constexpr std::int32_t LongestTenths = 36000;
+constexpr qsizetype StampLength = 25;
 
+// The reader below goes through a line once, field by field; at points past the last field
+// read.
 template <std::size_t N>
-std::optional<std::size_t> WordIndex(const std::array<const char*, N>& words,
-                                     QByteArrayView field) {
+std::optional<std::size_t> Word(const std::array<std::string_view, N>& words,
+                                std::string_view field) {
     for (std::size_t i = 0; i < N; ++i)
-        if (field == QByteArrayView(words[i]))
+        if (field == words[i])
             return i;
     return std::nullopt;
 }
 
+// The text up to the next comma, which is passed over; the rest of the line for the last.
+std::string_view Field(const char*& at, const char* end, bool last) {
+    const char* comma =
+        last ? nullptr : static_cast<const char*>(std::memchr(at, ',', std::size_t(end - at)));
+    const char* stop = comma ? comma : end;
+    const std::string_view field(at, std::size_t(stop - at));
+    at = comma ? comma + 1 : end;
+    if (!last && !comma)
+        at = nullptr;
+    return field;
+}
+
 // A decimal whole number with an optional "-", no blanks, no leading "+".
-std::optional<std::int32_t> Number(QByteArrayView field) {
-    qsizetype i = 0;
-    const bool negative = !field.isEmpty() && field[0] == '-';
+std::optional<std::int32_t> Number(std::string_view field) {
+    std::size_t i = 0;
+    const bool negative = !field.empty() && field[0] == '-';
     if (negative)
         i = 1;
     if (i == field.size() || field.size() - i > 9)
@@ -47,7 +64,8 @@ std::optional<std::int32_t> Number(QByteArrayView field) {
 // 「2026-12-20T09:41:07+09:00」, checked by shape alone: the reader keeps what it is given.
 bool IsTimeStamp(QByteArrayView field) {
     static constexpr const char Shape[] = "dddd-dd-ddTdd:dd:dd+dd:dd";
-    if (field.size() != qsizetype(sizeof Shape - 1))
+    static_assert(sizeof Shape - 1 == StampLength);
+    if (field.size() != StampLength)
         return false;
     for (qsizetype i = 0; i < field.size(); ++i) {
         const char want = Shape[i];
@@ -74,56 +92,52 @@ QByteArray HistoryTimeStamp(const QDateTime& time) {
 
 QByteArray HistoryLine(const HistoryRow& row) {
     QByteArray line = row.started;
-    const auto field = [&line](const QByteArray& text) {
+    const auto field = [&line](QByteArrayView text) {
         line += ',';
-        line += text;
+        line.append(text);
     };
-    field(ModeWords[static_cast<std::size_t>(row.mode)]);
+    field(QByteArrayView(ModeWords[static_cast<std::size_t>(row.mode)]));
     for (std::int32_t n :
          {std::int32_t{row.level}, std::int32_t{row.range}, row.question, std::int32_t{row.sum},
           std::int32_t{row.product}, std::int32_t{row.first}, std::int32_t{row.second}, row.tenths,
           row.wrong})
         field(QByteArray::number(n));
-    field(EndWords[static_cast<std::size_t>(row.end)]);
+    field(QByteArrayView(EndWords[static_cast<std::size_t>(row.end)]));
     line += "\r\n";
     return line;
 }
 
 bool ParseHistoryFields(QByteArrayView line, HistoryRow& row, QByteArrayView& started) {
-    std::array<QByteArrayView, 12> fields;
-    std::size_t count = 0;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= line.size(); ++i) {
-        if (i < line.size() && line[i] != ',')
-            continue;
-        if (count == fields.size())
+    if (line.size() <= StampLength || line[StampLength] != ',' ||
+        !IsTimeStamp(line.first(StampLength)))
+        return false;
+    const char* at = line.data() + StampLength + 1;
+    const char* const end = line.data() + line.size();
+
+    const auto mode = Word(ModeWords, Field(at, end, false));
+    if (!mode || !at)
+        return false;
+    std::array<std::int32_t, 9> n{};
+    for (std::int32_t& value : n) {
+        const auto number = Number(Field(at, end, false));
+        if (!number || !at)
             return false;
-        fields[count++] = line.sliced(start, i - start);
-        start = i + 1;
+        value = *number;
     }
-    if (count != fields.size() || !IsTimeStamp(fields[0]))
+    const auto finish = Word(EndWords, Field(at, end, true));
+    if (!finish)
         return false;
 
-    const auto mode = WordIndex(ModeWords, fields[1]);
-    const auto end = WordIndex(EndWords, fields[11]);
-    std::array<std::int32_t, 9> n{};
-    for (std::size_t i = 0; i < n.size(); ++i) {
-        const auto value = Number(fields[i + 2]);
-        if (!value)
-            return false;
-        n[i] = *value;
-    }
     const auto [level, range, question, sum, product, first, second, tenths, wrong] = n;
-    if (!mode || !end || level < 1 || level > 3 || range < 0 ||
-        range >= std::int32_t(NumberRanges.size()) || question < 1 || tenths < 0 ||
-        tenths > LongestTenths || wrong < 0)
+    if (level < 1 || level > 3 || range < 0 || range >= std::int32_t(NumberRanges.size()) ||
+        question < 1 || tenths < 0 || tenths > LongestTenths || wrong < 0)
         return false;
     const NumberRange& bounds = NumberRanges[static_cast<std::size_t>(range)];
     if (first > second || first < bounds.Low || second > bounds.High || sum != first + second ||
         product != first * second)
         return false;
 
-    started = fields[0];
+    started = line.first(StampLength);
     row.mode = static_cast<GameMode>(*mode);
     row.level = static_cast<std::uint8_t>(level);
     row.range = static_cast<std::uint8_t>(range);
@@ -134,7 +148,7 @@ bool ParseHistoryFields(QByteArrayView line, HistoryRow& row, QByteArrayView& st
     row.second = static_cast<std::int16_t>(second);
     row.tenths = tenths;
     row.wrong = wrong;
-    row.end = static_cast<QuestionEnd>(*end);
+    row.end = static_cast<QuestionEnd>(*finish);
     return true;
 }
 
