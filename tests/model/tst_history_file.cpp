@@ -4,6 +4,7 @@
 #include "model/history_summary.h"
 #include "support/test_files.h"
 
+#include <QProcess>
 #include <QTest>
 #include <QTimeZone>
 
@@ -73,6 +74,7 @@ private slots:
     void appendStartsANewFileWithTheHeader();
     void appendCarriesOnAfterACutOffAppend_data();
     void appendCarriesOnAfterACutOffAppend();
+    void killedAppendLeavesEveryEarlierRunReadable();
     void appendFailures();
     void runWithoutQuestionsWritesNothing();
 };
@@ -229,6 +231,49 @@ void TestHistoryFile::appendCarriesOnAfterACutOffAppend() {
     if (runCounts)
         QCOMPARE(survival.runs[0].result, 160);
     QCOMPARE(survival.pair(5, 6).asked, firstAsked);
+}
+
+// The child appends runs of 500 questions until it is killed, somewhere in an append or
+// between two.
+void TestHistoryFile::killedAppendLeavesEveryEarlierRunReadable() {
+    const WorkFolder work;
+    QVERIFY(work.isValid());
+    QProcess child;
+    child.start(QStringLiteral(HISTORY_CHILD), {work.path()});
+    QVERIFY(child.waitForStarted());
+    int reported = 0;
+    while (reported < 20 && child.waitForReadyRead()) {
+        while (child.canReadLine())
+            reported = child.readLine().trimmed().split(' ').last().toInt();
+    }
+    child.kill();
+    QVERIFY(child.waitForFinished());
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    while (child.canReadLine())
+        reported = child.readLine().trimmed().split(' ').last().toInt();
+    QVERIFY(reported >= 20);
+
+    ScriptedHost host;
+    host.appFolder = work.path();
+    HistorySummary summary;
+    QVERIFY(ReadHistory(host, summary).ok());
+    // Every run it reported is whole; the one it was writing, if any, may be too.
+    const std::vector<HistoryRun> runs = summary.of(GameMode::Normal, 1).runs;
+    QVERIFY2(runs.size() == std::size_t(reported) || runs.size() == std::size_t(reported) + 1,
+             qPrintable(QString::number(runs.size())));
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        QCOMPARE(runs[i].result, 499);
+        QCOMPARE(runs[i].startedMs,
+                 TimeStampMs("2026-12-20T09:00:00+09:00") + 1000 * qint64(i + 1));
+    }
+    QVERIFY(summary.skippedLines <= 1);
+
+    // The next run goes on after them and reads whole.
+    QVERIFY(AppendHistory(host, EarlierRun()).ok());
+    QVERIFY(ReadHistory(host, summary).ok());
+    QCOMPARE(summary.of(GameMode::Normal, 1).runs.size(), runs.size() + 1);
+    QCOMPARE(summary.of(GameMode::Normal, 1).runs.back().result, 1);
+    QVERIFY(Contents(work.filePath(QLatin1String(HistoryFileName))).endsWith(Lines(EarlierRun())));
 }
 
 void TestHistoryFile::appendFailures() {
