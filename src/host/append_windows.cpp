@@ -8,7 +8,15 @@ namespace sorobina::disk::platform {
 namespace {
 
 Status systemFailure(const QString& path) {
-    return Status::failure(qt_error_string(int(::GetLastError())) + QStringLiteral(": ") + path);
+    const DWORD code = ::GetLastError();
+    wchar_t* text = nullptr;
+    const DWORD length = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
+    const QString why = length > 0 ? QString::fromWCharArray(text, int(length)).trimmed()
+                                   : QStringLiteral("Windows error %1").arg(code);
+    ::LocalFree(text);
+    return Status::failure(why + QStringLiteral(": ") + path);
 }
 
 Status appendTo(HANDLE file, const QString& path, const QByteArray& header,
