@@ -216,6 +216,13 @@ void TestHistorySummary::readsThroughTheHost() {
     QCOMPARE(summary.of(GameMode::Normal, 1).runs.size(), std::size_t{4});
     QCOMPARE(host.journal.last(), "read " + work.filePath(QLatin1String(HistoryFileName)));
 
+    // A folder at the name is no history file.
+    const WorkFolder other({QLatin1String(HistoryFileName)});
+    QVERIFY(other.isValid());
+    host.appFolder = other.path();
+    QVERIFY(!ReadHistory(host, summary).ok());
+    host.appFolder = work.path();
+
     host.failNext(ScriptedHost::Op::ReadFileInPieces, QStringLiteral("I/O error"));
     const Status s = ReadHistory(host, summary);
     QCOMPARE(s.error(), QStringLiteral("I/O error"));
