@@ -16,8 +16,19 @@ namespace {
 constexpr std::array<std::string_view, 3> ModeWords = {"normal", "survival", "contest"};
 constexpr std::array<std::string_view, 3> EndWords = {"right", "timeover", "abandoned"};
 
-// The longest a question can stay on screen: a whole Contest run.
-constexpr std::int32_t LongestTenths = 36000;
+// The longest a question of a mode and level can stay on screen: the whole run in Normal,
+// the question's own time in Survival, the hour of a Contest run.
+std::int32_t LongestTenths(std::size_t mode, std::int32_t level) {
+    switch (static_cast<GameMode>(mode)) {
+    case GameMode::Normal:
+        return level * 600;
+    case GameMode::Survival:
+        return level * 100;
+    case GameMode::Contest:
+        break;
+    }
+    return 36000;
+}
 constexpr qsizetype StampLength = 25;
 
 // The reader below goes through a line once, field by field; at points past the last field
@@ -130,7 +141,7 @@ bool ParseHistoryFields(QByteArrayView line, HistoryRow& row, QByteArrayView& st
 
     const auto [level, range, question, sum, product, first, second, tenths, wrong] = n;
     if (level < 1 || level > 3 || range < 0 || range >= std::int32_t(NumberRanges.size()) ||
-        question < 1 || tenths < 0 || tenths > LongestTenths || wrong < 0)
+        question < 1 || tenths < 0 || tenths > LongestTenths(*mode, level) || wrong < 0)
         return false;
     const NumberRange& bounds = NumberRanges[static_cast<std::size_t>(range)];
     if (first > second || first < bounds.Low || second > bounds.High || sum != first + second ||

@@ -130,7 +130,11 @@ void TestHistoryFile::foreignAndDamagedLinesDoNotRead_data() {
     QTest::newRow("pair outside its range")
         << QByteArray("2026-12-20T09:41:07+09:00,normal,1,1,1,10,0,0,10,23,1,right");
     QTest::newRow("negative tenths") << with(48, 2, "-1");
-    QTest::newRow("tenths beyond an hour") << with(48, 2, "36001");
+    QTest::newRow("longer than a 1-minute run") << with(48, 2, "601");
+    QTest::newRow("longer than a 10-second question")
+        << QByteArray("2026-12-20T09:41:07+09:00,survival,1,1,3,7,12,3,4,101,1,timeover");
+    QTest::newRow("longer than an hour")
+        << QByteArray("2026-12-20T09:41:07+09:00,contest,3,1,3,7,12,3,4,36001,1,timeover");
     QTest::newRow("plus sign") << with(51, 1, "+1");
     QTest::newRow("blank") << with(51, 1, " 1");
     QTest::newRow("spreadsheet's semicolons") << QByteArray(good).replace(',', ';');
