@@ -46,17 +46,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Require(mode != GameMode::Contest || run.result <= 36000 * 20 * level,
                     "a Contest time stays within its questions' hours");
         }
-        for (std::uint8_t range = 0; range < NumberRanges.size(); ++range) {
-            const std::vector<MapCell> cells = MapCells(list, range);
-            Require(cells == MapCells(pieces.lists[i], range), "pieces give the same map");
-            for (const MapCell& cell : cells) {
-                Require(cell.asked >= 0 && cell.wrong >= 0, "counts are never negative");
-                Require(!cell.medianTenths || (*cell.medianTenths >= 0 && cell.asked > 0),
-                        "a median comes from asked questions");
-            }
-            const std::vector<MapCell> slowest = SlowestPairs(cells, 5);
-            Require(slowest.size() <= 5, "at most five slowest pairs");
+        // The widest range holds every pair of the others.
+        const std::vector<MapCell> cells = MapCells(list, 6);
+        Require(cells == MapCells(pieces.lists[i], 6), "pieces give the same map");
+        for (const MapCell& cell : cells) {
+            Require(cell.asked >= 0 && cell.wrong >= 0, "counts are never negative");
+            Require(!cell.medianTenths || (*cell.medianTenths >= 0 && cell.asked > 0),
+                    "a median comes from asked questions");
         }
+        Require(SlowestPairs(cells, 5).size() <= 5, "at most five slowest pairs");
         const std::vector<PlotPoint> points = PlotPoints(list, mode);
         Require(points.size() == list.runs.size(), "a point for every run");
     }

@@ -89,7 +89,7 @@ HistorySummary HistoryReader::Finish() {
         Line(carry_);
     carry_.clear();
     run_ = OpenRun{};
-    return std::exchange(summary_, HistorySummary{});
+    return std::move(summary_);
 }
 
 void HistoryReader::Line(QByteArrayView line) {

@@ -66,6 +66,7 @@ struct HistorySummary {
 class HistoryReader {
 public:
     void Feed(QByteArrayView bytes);
+    // The summary of all that was fed; the reader is done with it.
     HistorySummary Finish();
 
 private:
