@@ -4,12 +4,16 @@
 #include "screens/battle/question.h"
 #include "screens/look.h"
 
+#include <QAccessible>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QToolTip>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
 
 namespace sorobina {
 
@@ -38,6 +42,7 @@ QString Seconds(double tenths) {
 
 PairMap::PairMap(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void PairMap::setCells(std::vector<MapCell> cells, std::uint8_t rangeIndex) {
@@ -61,6 +66,7 @@ void PairMap::setCells(std::vector<MapCell> cells, std::uint8_t rangeIndex) {
             .arg(asked)
             .arg(marked)
             .arg(scaleSeconds_));
+    chosen_.reset();
     update();
 }
 
@@ -110,6 +116,48 @@ QString PairMap::CellText(const MapCell& cell) {
     return text + QStringLiteral("、誤答 %1").arg(cell.wrong);
 }
 
+std::optional<MapCell> PairMap::ChosenCell() const {
+    if (!chosen_)
+        return std::nullopt;
+    return cells_[*chosen_];
+}
+
+void PairMap::Choose(int first, int second) {
+    const auto it = std::find_if(cells_.begin(), cells_.end(), [&](const MapCell& cell) {
+        return cell.first == first && cell.second == second;
+    });
+    if (it == cells_.end())
+        return;
+    chosen_ = std::size_t(it - cells_.begin());
+    setAccessibleDescription(CellText(*it));
+    QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
+    const int size = cellSize();
+    QToolTip::showText(mapToGlobal(CellCorner(first, second) + QPoint(size, size)), CellText(*it),
+                       this);
+    update();
+}
+
+void PairMap::keyPressEvent(QKeyEvent* event) {
+    static constexpr std::array<std::pair<int, QPoint>, 4> steps = {{{Qt::Key_Left, {-1, 0}},
+                                                                     {Qt::Key_Right, {1, 0}},
+                                                                     {Qt::Key_Up, {0, -1}},
+                                                                     {Qt::Key_Down, {0, 1}}}};
+    const auto step = std::find_if(steps.begin(), steps.end(),
+                                   [event](const auto& s) { return s.first == event->key(); });
+    if (cells_.empty() || step == steps.end()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // The first key puts the frame on the first cell; a step off the map stays where it is.
+    if (!chosen_) {
+        Choose(cells_.front().first, cells_.front().second);
+        return;
+    }
+    const MapCell& from = cells_[*chosen_];
+    Choose(from.first + step->second.x(), from.second + step->second.y());
+}
+
 bool PairMap::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
@@ -137,6 +185,12 @@ void PairMap::paintEvent(QPaintEvent*) {
             painter.fillRect(QRect(box.center() - QPoint(dot / 2, dot / 2), QSize(dot, dot)),
                              QColor(0, 0, 0));
         }
+    }
+
+    if (chosen_) {
+        painter.setPen(QPen(QColor(0, 0, 255), 2));
+        painter.drawRect(
+            QRect(CellCorner(cells_[*chosen_].first, cells_[*chosen_].second), QSize(size, size)));
     }
 
     // The numbers along both edges: every one where there is room, else the ends and 0.

@@ -329,6 +329,27 @@ void TestHistory::mapCells() {
     QVERIFY(map.CellCorner(1, 2).y() < corner.y());
     QVERIFY(!map.CellAt(map.CellCorner(3, 1)));
     QVERIFY(!map.CellAt(QPoint(0, 0)));
+
+    // The arrow keys walk the cells and hand each one's figures to a screen reader.
+    const QString summary = map.accessibleDescription();
+    QCOMPARE(summary, QStringLiteral("6 組のうち出題 5 組、前回誤答 1 組、目盛り 0 から 4 秒"));
+    QVERIFY(!map.ChosenCell());
+    const auto key = [&map](Qt::Key k) {
+        QTest::keyClick(&map, k);
+        const auto chosen = map.ChosenCell();
+        return chosen ? QPoint(chosen->first, chosen->second) : QPoint();
+    };
+    QCOMPARE(key(Qt::Key_Down), QPoint(1, 1));
+    QCOMPARE(key(Qt::Key_Right), QPoint(1, 1));
+    QCOMPARE(key(Qt::Key_Up), QPoint(1, 1));
+    QCOMPARE(key(Qt::Key_Down), QPoint(1, 2));
+    QCOMPARE(key(Qt::Key_Right), QPoint(2, 2));
+    QCOMPARE(map.accessibleDescription(), PairMap::CellText(cells[2]));
+    QCOMPARE(key(Qt::Key_Down), QPoint(2, 3));
+    QCOMPARE(key(Qt::Key_Down), QPoint(2, 3));
+    QCOMPARE(key(Qt::Key_Left), QPoint(1, 3));
+    QCOMPARE(map.accessibleDescription(), PairMap::CellText(cells[3]));
+    QToolTip::hideText();
 }
 
 QTEST_MAIN(TestHistory)
