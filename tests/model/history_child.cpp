@@ -1,7 +1,8 @@
-// Appends runs to the history file until it is killed, for the test that kills it on the way:
-//   history_child FOLDER   appends 1-minute Normal runs of RunRows questions each to
-//                          FOLDER/Sorobina-history.csv, one a second apart in their starts, and
-//                          prints "appended N" after the N-th.
+// Appends runs to the history file, for the test that kills it on the way:
+//   history_child FOLDER   for each line it reads, appends a 1-minute Normal run of 500
+//                          questions to FOLDER/Sorobina-history.csv, each run's start a second
+//                          after the last one's, and prints "appended N" after the N-th; ends
+//                          when its input does.
 #include "host/scripted_host.h"
 #include "model/history_file.h"
 
@@ -19,7 +20,8 @@ int main(int argc, char* argv[]) {
     ScriptedHost host;
     host.appFolder = QString::fromLocal8Bit(argv[1]);
     const QDateTime first(QDate(2026, 12, 20), QTime(9, 0), QTimeZone(9 * 3600));
-    for (int run = 1;; ++run) {
+    char go[16];
+    for (int run = 1; std::fgets(go, sizeof go, stdin); ++run) {
         std::vector<HistoryRow> rows;
         HistoryRow row;
         row.started = HistoryTimeStamp(first.addSecs(run));
@@ -40,4 +42,5 @@ int main(int argc, char* argv[]) {
         std::printf("appended %d\n", run);
         std::fflush(stdout);
     }
+    return 0;
 }

@@ -237,8 +237,8 @@ void TestHistoryFile::appendCarriesOnAfterACutOffAppend() {
     QCOMPARE(survival.pair(5, 6).asked, firstAsked);
 }
 
-// The child appends runs of 500 questions until it is killed, somewhere in an append or
-// between two.
+// The child appends a run of 500 questions at each line it is sent; it is killed right after
+// being asked for one more, before, while or after it appends it.
 void TestHistoryFile::killedAppendLeavesEveryEarlierRunReadable() {
     const WorkFolder work;
     QVERIFY(work.isValid());
@@ -246,16 +246,18 @@ void TestHistoryFile::killedAppendLeavesEveryEarlierRunReadable() {
     child.start(QStringLiteral(HISTORY_CHILD), {work.path()});
     QVERIFY(child.waitForStarted());
     int reported = 0;
-    while (reported < 20 && child.waitForReadyRead()) {
-        while (child.canReadLine())
-            reported = child.readLine().trimmed().split(' ').last().toInt();
+    for (int run = 1; run <= 20; ++run) {
+        child.write("go\n");
+        while (!child.canReadLine())
+            QVERIFY(child.waitForReadyRead());
+        reported = child.readLine().trimmed().split(' ').last().toInt();
+        QCOMPARE(reported, run);
     }
+    child.write("go\n");
+    QVERIFY(child.waitForBytesWritten());
     child.kill();
     QVERIFY(child.waitForFinished());
     QCOMPARE(child.exitStatus(), QProcess::CrashExit);
-    while (child.canReadLine())
-        reported = child.readLine().trimmed().split(' ').last().toInt();
-    QVERIFY(reported >= 20);
 
     ScriptedHost host;
     host.appFolder = work.path();
