@@ -110,7 +110,9 @@ void HistoryReader::Count(const HistoryRow& row) {
     PairRecord& pair =
         summary_.of(row.mode, row.level).pairs[ListHistory::PairIndex(row.first, row.second)];
     ++pair.asked;
-    pair.wrong += row.wrong;
+    // A file written elsewhere may hold any count; the sum stops at the largest.
+    pair.wrong = static_cast<std::int32_t>(std::min<std::int64_t>(
+        std::numeric_limits<std::int32_t>::max(), std::int64_t{pair.wrong} + row.wrong));
     pair.lastWrong = row.wrong > 0;
     if (row.end == QuestionEnd::Right) {
         pair.times[pair.next] = row.tenths;
