@@ -148,7 +148,9 @@ void HistoryReader::Follow(const HistoryRow& row, QByteArrayView started) {
     if (!last)
         return;
     summary_.of(row.mode, row.level)
-        .runs.push_back({TimeStampMs(run_.started), static_cast<std::int32_t>(run_.result)});
+        .runs.push_back({TimeStampMs(run_.started),
+                         static_cast<std::int32_t>(std::min<std::int64_t>(
+                             run_.result, std::numeric_limits<std::int32_t>::max()))});
     run_.open = false;
 }
 

@@ -77,10 +77,9 @@ void HistoryPlot::paintEvent(QPaintEvent*) {
         low = std::min(low, p.result);
         high = std::max(high, p.result);
     }
-    if (low == high) {
-        --low;
-        ++high;
-    }
+    // One value alone is drawn in the middle.
+    const double span = low == high ? 2.0 : double(high) - double(low);
+    const double base = low == high ? double(low) - 1.0 : double(low);
     const qint64 first = points_.front().startedMs;
     const qint64 last = points_.back().startedMs;
     const QRectF inner = QRectF(area).adjusted(4, 4, -4, -4);
@@ -91,7 +90,7 @@ void HistoryPlot::paintEvent(QPaintEvent*) {
     };
     // The better result is drawn higher: more in Normal and Survival, less in Contest.
     const auto y = [&](std::int32_t v) {
-        const double share = double(v - low) / double(high - low);
+        const double share = (double(v) - base) / span;
         return mode_ == GameMode::Contest ? inner.top() + inner.height() * share
                                           : inner.bottom() - inner.height() * share;
     };
@@ -117,12 +116,17 @@ void HistoryPlot::paintEvent(QPaintEvent*) {
         painter.drawEllipse(QPointF(x(p.startedMs), y(p.result)), 2.0, 2.0);
 
     painter.setPen(QColor(0, 0, 0));
-    const std::int32_t top = mode_ == GameMode::Contest ? low : high;
-    const std::int32_t bottom = mode_ == GameMode::Contest ? high : low;
-    painter.drawText(QRect(0, area.top(), LeftMargin - 4, 14), Qt::AlignRight | Qt::AlignTop,
-                     ResultText(mode_, top));
-    painter.drawText(QRect(0, area.bottom() - 14, LeftMargin - 4, 14),
-                     Qt::AlignRight | Qt::AlignBottom, ResultText(mode_, bottom));
+    if (low == high) {
+        painter.drawText(QRectF(0, y(low) - 7, LeftMargin - 4, 14),
+                         Qt::AlignRight | Qt::AlignVCenter, ResultText(mode_, low));
+    } else {
+        const std::int32_t top = mode_ == GameMode::Contest ? low : high;
+        const std::int32_t bottom = mode_ == GameMode::Contest ? high : low;
+        painter.drawText(QRect(0, area.top(), LeftMargin - 4, 14), Qt::AlignRight | Qt::AlignTop,
+                         ResultText(mode_, top));
+        painter.drawText(QRect(0, area.bottom() - 14, LeftMargin - 4, 14),
+                         Qt::AlignRight | Qt::AlignBottom, ResultText(mode_, bottom));
+    }
     const auto date = [](qint64 ms) {
         return QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("yyyy-MM-dd"));
     };
