@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Benchmarks of the game, built in release mode in build-bench/: start-up time and peak memory
 # against a minimal Qt program, the quiz clock against real time (idle and with every core
-# busy), the CPU an idle title screen and a running clock use, and the latency of a typed key.
+# busy), the CPU an idle title screen and a running clock use, the latency of a typed key, and
+# reading a history file of 1 and 10 million rows.
 # Prints one table. --quick takes fewer repetitions (about 3 minutes instead of about 8).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -24,7 +25,8 @@ build=build-bench
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DSOROBINA_BENCH=ON -DSOROBINA_TESTS=OFF \
   -DSOROBINA_WERROR=OFF >/dev/null
 cmake --build "$build" --parallel "$(nproc)" \
-  --target sorobina_bench_startup sorobina_bench_reference sorobina_bench_battle >/dev/null
+  --target sorobina_bench_startup sorobina_bench_reference sorobina_bench_battle \
+  sorobina_bench_history >/dev/null
 bin=$root/$build/bin
 game=$bin/sorobina_bench_startup
 reference=$bin/sorobina_bench_reference
@@ -125,6 +127,18 @@ for load in idle loaded; do
       stress_pid=
     fi
   done
+done
+
+for rows in 1000000 10000000; do
+  step "history file of $rows rows"
+  mkdir -p "$work/history-$rows"
+  history=$work/history-$rows/Sorobina-history.csv
+  on offscreen "$bin/sorobina_bench_history" write "$rows" "$history"
+  for mode in bytes read screen; do
+    on offscreen "$bin/sorobina_bench_history" "$mode" "$history" >"$results/history-$rows-$mode.txt"
+  done
+  echo "history_bytes $(stat -c %s "$history")" >>"$results/history-$rows-bytes.txt"
+  rm -f "$history"
 done
 
 python3 "$root/bench/report.py" "$results" "$(nproc)"

@@ -129,6 +129,26 @@ def main():
                 f"{statistics.median(data):.3f} ms", f"p95 {p95:.3f} ms", "-",
                 f"{min(data):.3f} .. {max(data):.3f} ms", "p95 < 5 ms", p95 < 5)
 
+    for rows_count, label in ((1000000, "1 million"), (10000000, "10 million")):
+        paths = {m: os.path.join(results, f"history-{rows_count}-{m}.txt")
+                 for m in ("bytes", "read", "screen")}
+        if not all(os.path.exists(p) for p in paths.values()):
+            continue
+        got = {m: values(p) for m, p in paths.items()}
+        megabytes = got["bytes"]["history_bytes"][0] / 1e6
+        bare = got["bytes"]["bytes_median_ms"][0]
+        target = "< 1000 ms" if rows_count == 1000000 else "-"
+        for mode, what in (("read", "read into the summary"), ("screen", "history screen opened")):
+            median = got[mode][f"{mode}_median_ms"][0]
+            row(f"History, {label} rows ({megabytes:.0f} MB), {what}", ms(median),
+                f"bare read {ms(bare)}", f"{median / bare:.1f}",
+                f"{ms(got[mode][f'{mode}_min_ms'][0])} .. {ms(got[mode][f'{mode}_max_ms'][0])}",
+                target, rows_count != 1000000 or median < 1000)
+            peak = got[mode]["rss_peak_kb"][0] / 1024
+            before = got[mode]["rss_before_kb"][0] / 1024
+            row(f"History, {label} rows, peak memory ({what})", f"{peak:.1f} MB",
+                f"{before:.1f} MB before reading", r2(peak / before), "-", "-", True)
+
     header = ("Figure", "Sorobina", "Against", "Ratio", "Spread (min .. max)", "Target", "")
     widths = [max(len(str(r[i])) for r in rows + [header]) for i in range(len(header))]
     line = lambda r: "  ".join(str(c).ljust(w) for c, w in zip(r, widths)).rstrip()

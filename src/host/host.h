@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QDateTime>
 #include <QString>
 #include <functional>
 #include <utility>
@@ -76,6 +77,18 @@ public:
     // Copies from onto to in the same all-or-nothing way as writeFile.
     virtual Status copyFile(const QString& from, const QString& to) = 0;
     virtual Status removeFile(const QString& path) = 0;
+    // Adds lines, whole lines each ended by CR LF, to the end of a regular file in one write and
+    // flushes them to disk, so a crash can cut off only these lines. A new file starts with
+    // header; a last line that lost its line end is closed off first.
+    virtual Status appendFile(const QString& path, const QByteArray& header,
+                              const QByteArray& lines) = 0;
+    // Hands the bytes of a regular file to sink in order, a piece at a time, so a large file is
+    // never held whole.
+    virtual Status readFileInPieces(const QString& path,
+                                    const std::function<void(QByteArrayView)>& sink) = 0;
+
+    // The local time now, with its offset from UTC.
+    virtual QDateTime localTime() = 0;
 
     // Starts a program from a command line such as "Explorer Readme.htm", without waiting.
     // Where the host can tell that the program failed after it started (on POSIX: it exited

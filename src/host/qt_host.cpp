@@ -2,6 +2,7 @@
 
 #include "host/beep.h"
 #include "host/disk.h"
+#include "host/disk_append.h"
 #include "host/opener.h"
 
 #include <QApplication>
@@ -144,6 +145,19 @@ Status QtHost::copyFile(const QString& from, const QString& to) {
 
 Status QtHost::removeFile(const QString& path) {
     return disk::removeFile(path);
+}
+
+Status QtHost::appendFile(const QString& path, const QByteArray& header, const QByteArray& lines) {
+    return disk::appendFile(path, header, lines);
+}
+
+Status QtHost::readFileInPieces(const QString& path,
+                                const std::function<void(QByteArrayView)>& sink) {
+    return disk::readFileInPieces(path, sink);
+}
+
+QDateTime QtHost::localTime() {
+    return QDateTime::currentDateTime();
 }
 
 Status QtHost::startProgram(const QString& commandLine, std::function<void()> whenFailed) {

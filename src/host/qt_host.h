@@ -25,6 +25,11 @@ public:
     Status writeFile(const QString& path, const QByteArray& content) override;
     Status copyFile(const QString& from, const QString& to) override;
     Status removeFile(const QString& path) override;
+    Status appendFile(const QString& path, const QByteArray& header,
+                      const QByteArray& lines) override;
+    Status readFileInPieces(const QString& path,
+                            const std::function<void(QByteArrayView)>& sink) override;
+    QDateTime localTime() override;
     Status startProgram(const QString& commandLine, std::function<void()> whenFailed) override;
     [[noreturn]] void endProgram() override;
 

@@ -1,14 +1,18 @@
 #include "host/scripted_host.h"
 
 #include "host/disk.h"
+#include "host/disk_append.h"
 
 #include <QObject>
+#include <QTimeZone>
 #include <QWidget>
 #include <algorithm>
 
 namespace sorobina {
 
-ScriptedHost::ScriptedHost() : appFolder(disk::currentDirectory()) {}
+ScriptedHost::ScriptedHost()
+    : appFolder(disk::currentDirectory()),
+      clock(QDate(2026, 12, 20), QTime(9, 41, 7), QTimeZone(9 * 3600)) {}
 
 void ScriptedHost::failNext(Op op, const QString& description) {
     failures_.emplace_back(op, description);
@@ -129,6 +133,28 @@ Status ScriptedHost::removeFile(const QString& path) {
     if (takeFailure(Op::RemoveFile, s))
         return s;
     return disk::removeFile(path);
+}
+
+Status ScriptedHost::appendFile(const QString& path, const QByteArray& header,
+                                const QByteArray& lines) {
+    journal << QStringLiteral("append ") + path;
+    Status s;
+    if (takeFailure(Op::AppendFile, s))
+        return s;
+    return disk::appendFile(path, header, lines);
+}
+
+Status ScriptedHost::readFileInPieces(const QString& path,
+                                      const std::function<void(QByteArrayView)>& sink) {
+    journal << QStringLiteral("read ") + path;
+    Status s;
+    if (takeFailure(Op::ReadFileInPieces, s))
+        return s;
+    return disk::readFileInPieces(path, sink);
+}
+
+QDateTime ScriptedHost::localTime() {
+    return clock;
 }
 
 Status ScriptedHost::startProgram(const QString& commandLine, std::function<void()> whenFailed) {

@@ -9,6 +9,8 @@
 //   host.draws = {0.25f, 0.5f};                            // the next random draws
 //   host.failNext(ScriptedHost::Op::WriteFile, "disk full"); // inject a file failure
 //   host.whenProgramsFail.back()();                        // a started program fails
+//   host.clock = QDateTime(...);                           // what localTime() reports
+//                                                          // (2026-12-20 09:41:07 +09:00)
 //   try { SaveRecordsAndExit(host, state); } catch (const ProgramEnded&) { ... }
 //   QCOMPARE(host.messages.at(0).text, ...);               // every box shown, in order
 //   host.journal                                           // every call, e.g. "seed",
@@ -50,6 +52,8 @@ public:
         WriteFile,
         CopyFile,
         RemoveFile,
+        AppendFile,
+        ReadFileInPieces,
         StartProgram
     };
 
@@ -65,6 +69,7 @@ public:
     std::deque<std::function<void(QWidget&)>> modalScreens;
     std::deque<float> draws;
     QString appFolder;
+    QDateTime clock;
     int beeps = 0;
     bool seeded = false;
     bool ended = false;
@@ -88,6 +93,11 @@ public:
     Status writeFile(const QString& path, const QByteArray& content) override;
     Status copyFile(const QString& from, const QString& to) override;
     Status removeFile(const QString& path) override;
+    Status appendFile(const QString& path, const QByteArray& header,
+                      const QByteArray& lines) override;
+    Status readFileInPieces(const QString& path,
+                            const std::function<void(QByteArrayView)>& sink) override;
+    QDateTime localTime() override;
     Status startProgram(const QString& commandLine, std::function<void()> whenFailed) override;
     [[noreturn]] void endProgram() override;
 

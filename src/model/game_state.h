@@ -4,6 +4,7 @@
 #include "model/record_table.h"
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 
@@ -78,6 +79,8 @@ struct GameState {
     RecordTable records;
     FixedName NewName;
     RecordsChoice viewer;
+    // Runs that could not be added to the history file, said once on the history screen.
+    QStringList historyFailures;
 };
 
 // The defaults that start-up sets before the settings file is read.

@@ -7,11 +7,13 @@
 #include "host/qt_host.h"
 #include "host/scripted_host.h"
 #include "model/game_state.h"
+#include "model/history_file.h"
 #include "model/record_table.h"
 #include "model/records_file.h"
 #include "screens/battle/battle.h"
 #include "screens/entrance/entrance.h"
 #include "screens/entrance/show_help.h"
+#include "screens/history/history.h"
 #include "screens/newrec/newrec.h"
 #include "screens/records/records.h"
 #include "screens/setup/setup.h"
@@ -26,6 +28,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QStyleFactory>
+#include <QTimeZone>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -121,6 +124,43 @@ void Type(Battle& battle, const QString& keys) {
 
 QString RightAnswer(const BattleState& b) {
     return QStringLiteral("%1 %2\r").arg(b.First).arg(b.Second);
+}
+
+// Two months of daily 1-minute Normal runs on the range 1..9 by a player who gets faster,
+// slowest at the large products; written to the history as the game writes it.
+bool WriteHistory(Host& host) {
+    std::uint32_t seed = 7;
+    const auto next = [&seed](std::uint32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % below;
+    };
+    const QDateTime first(QDate(2026, 10, 20), QTime(19, 30), QTimeZone(9 * 3600));
+    for (int day = 0; day < 60; ++day) {
+        std::vector<HistoryRow> rows;
+        HistoryRow row;
+        row.started = HistoryTimeStamp(first.addDays(day).addSecs(std::int64_t(next(3600))));
+        row.level = 1;
+        row.range = 1;
+        std::int32_t left = 600;
+        while (left > 0) {
+            const auto a = static_cast<std::int16_t>(1 + next(9));
+            const auto b = static_cast<std::int16_t>(1 + next(9));
+            row.question = static_cast<std::int32_t>(rows.size()) + 1;
+            row.first = std::min(a, b);
+            row.second = std::max(a, b);
+            row.sum = static_cast<std::int16_t>(a + b);
+            row.product = static_cast<std::int16_t>(a * b);
+            const std::int32_t effort = 10 + a * b * (90 - day) / 60;
+            row.tenths = std::min<std::int32_t>(left, effort + std::int32_t(next(20)));
+            row.wrong = next(8) == 0 ? 1 : 0;
+            left -= row.tenths;
+            row.end = left > 0 ? QuestionEnd::Right : QuestionEnd::TimeOver;
+            rows.push_back(row);
+        }
+        if (!AppendHistory(host, rows).ok())
+            return false;
+    }
+    return true;
 }
 
 // Takes the message box that QtHost::message is about to show, then closes it.
@@ -222,9 +262,19 @@ int main(int argc, char* argv[]) {
     AddRecord(state, GameMode::Contest, 1045, "Ryo?", 6);
     const std::array<const char*, 3> modes = {"normal", "survival", "contest"};
     for (std::uint8_t mode = 0; mode < modes.size(); ++mode) {
-        Records viewer(state, &entrance);
+        Records viewer(state, &entrance, &host);
         viewer.Refres(mode, 1);
         shots.take(viewer, QStringLiteral("records-") + QLatin1String(modes[mode]));
+    }
+
+    if (!WriteHistory(host)) {
+        std::fprintf(stderr, "render_screens: cannot write the history\n");
+        return 1;
+    }
+    state.settings.RangeIndex = 1;
+    {
+        History history(host, state, GameMode::Normal, 1, &entrance);
+        shots.take(history, QStringLiteral("history"));
     }
 
     host.modalScreens.push_back([&](QWidget& screen) {

@@ -175,6 +175,8 @@ void Battle::StartBattle(GameMode mode) {
         break;
     }
 
+    log_.Start(HistoryTimeStamp(host_.localTime()), mode, b.Level, s.RangeIndex);
+
     SetTick(1000);
     Comm->setFocus();
 }
@@ -202,6 +204,7 @@ void Battle::NextQuestion() {
         b.Second = RandomBetween(host_, b.Low, b.High);
     } while (!PairAllowed(b.First, b.Second, b.PrevFirst, b.PrevSecond, b.Mode));
     Label3->setText(QuestionText(b.First, b.Second));
+    log_.Ask(b.First, b.Second);
     if (b.Mode == GameMode::Survival)
         b.Clock = b.Limit;
     host_.beep();
@@ -224,6 +227,7 @@ void Battle::Timer1Tick() {
         SetTick(100);
         break;
     case BattlePhase::Running:
+        log_.Tick();
         if (b.Mode == GameMode::Contest) {
             ++b.Clock;
             Label5->setText(ClockText(b.Clock));
@@ -263,9 +267,11 @@ void Battle::CommKeyPress(std::int16_t code) {
         const bool right = IsRightAnswer(b.Input, b.First, b.Second);
         b.Input.clear();
         if (!right) {
+            log_.Wrong();
             Label7->setText(QStringLiteral("間違い..."));
             break;
         }
+        log_.Right();
         Label7->setText(QStringLiteral("正解！"));
         ShowScore(b.Mode == GameMode::Survival ? b.Score + SurvivalPoints(b.Clock, b.Limit)
                                                : b.Score + 1);
@@ -285,6 +291,12 @@ void Battle::EndBattle(EndReason reason) {
     BattleState& b = state_.battle;
     b.Phase = BattlePhase::Idle;
     SetTick(0);
+    if (reason != EndReason::Aborted) {
+        const bool ranOut =
+            b.Mode == GameMode::Contest ? b.Clock >= ContestTimeLimit : b.Clock <= 0;
+        RecordRun(host_, log_.Finish(ranOut ? QuestionEnd::TimeOver : QuestionEnd::Abandoned),
+                  state_.historyFailures);
+    }
 
     switch (reason) {
     case EndReason::Cleared:
@@ -337,7 +349,7 @@ void Battle::EnterNewRecord(std::int32_t rank) {
     entry.RangeIndex = state_.settings.RangeIndex;
     InsertRecord(state_.records, b.Mode, b.Level, rank, entry);
 
-    Records viewer(state_, this);
+    Records viewer(state_, this, &host_);
     viewer.Refres(static_cast<std::uint8_t>(b.Mode), b.Level);
     host_.showModal(viewer, this);
 }

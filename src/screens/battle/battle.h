@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/battle_log.h"
 #include "model/game_mode.h"
 
 #include <QWidget>
@@ -72,6 +73,7 @@ private:
     GameState& state_;
     QWidget& titleScreen_;
     std::unique_ptr<NewRec> newRec_;
+    BattleLog log_;
     bool placed_ = false;
     bool comPressed_ = false;
 };

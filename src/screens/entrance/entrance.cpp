@@ -127,7 +127,7 @@ void Entrance::ComsClick(std::int16_t index) {
 }
 
 void Entrance::ShowRecords() {
-    Records viewer(state_, this);
+    Records viewer(state_, this, &host_);
     viewer.Refres(10, 10);
     host_.showModal(viewer, this);
 }

@@ -1,6 +1,8 @@
 #include "screens/records/records.h"
 
+#include "host/host.h"
 #include "model/game_state.h"
+#include "screens/history/history.h"
 #include "screens/look.h"
 #include "screens/records/record_line.h"
 
@@ -61,7 +63,8 @@ QPushButton* MakeColourButton(QWidget* parent, const QString& name, const QStrin
 
 } // namespace
 
-Records::Records(GameState& state, QWidget* parent) : QDialog(parent), state_(state) {
+Records::Records(GameState& state, QWidget* parent, Host* host)
+    : QDialog(parent), state_(state), host_(host) {
     setObjectName(QStringLiteral("Records"));
     setWindowTitle(QStringLiteral("記録"));
     setAccessibleName(QStringLiteral("記録"));
@@ -106,6 +109,12 @@ Records::Records(GameState& state, QWidget* parent) : QDialog(parent), state_(st
                         TwipsRect(2400, 5400, 2055, 495));
     connect(Closer, &QPushButton::clicked, this, &Records::CloserClick);
 
+    Seiseki = MakeButton(this, QStringLiteral("Seiseki"), QStringLiteral("成績"),
+                         TwipsRect(4560, 5400, 2055, 495));
+    Seiseki->setAutoDefault(false);
+    Seiseki->setEnabled(host_ != nullptr);
+    connect(Seiseki, &QPushButton::clicked, this, &Records::SeisekiClick);
+
     const RecordsChoice& choice = state_.viewer;
     for (int i = 0; i < 3; ++i)
         Paint(*Kirik[i], i == choice.UK);
@@ -146,6 +155,14 @@ void Records::LevlClick(int index) {
 
 void Records::CloserClick() {
     reject();
+}
+
+void Records::SeisekiClick() {
+    const RecordsChoice& choice = state_.viewer;
+    if (!host_ || !IsMode(choice.UK) || !IsLevel(choice.UL))
+        return;
+    History history(*host_, state_, static_cast<GameMode>(choice.UK), choice.UL, this);
+    host_->showModal(history, this);
 }
 
 void Records::FillList() {

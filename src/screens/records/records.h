@@ -10,6 +10,7 @@ class QPushButton;
 
 namespace sorobina {
 
+class Host;
 struct GameState;
 
 // The records viewer: one list of the high-score table at a time. Built for each opening from
@@ -17,7 +18,8 @@ struct GameState;
 class Records : public QDialog {
     Q_OBJECT
 public:
-    Records(GameState& state, QWidget* parent);
+    // With a host, 成績 opens the history of the chosen list through it.
+    Records(GameState& state, QWidget* parent, Host* host = nullptr);
 
     // Refills the list; then a value below 10 acts as a click on that mode or level button.
     void Refres(std::uint8_t Fst, std::uint8_t Snd);
@@ -26,6 +28,7 @@ public:
     void KirikClick(int index);
     void LevlClick(int index);
     void CloserClick();
+    void SeisekiClick();
 
     std::array<QPushButton*, 3> Kirik{};
     // Levl[j - 1] is the button of level j, "Levl(j)".
@@ -33,12 +36,14 @@ public:
     QFrame* Line1;
     QListWidget* List1;
     QPushButton* Closer;
+    QPushButton* Seiseki;
 
 private:
     void FillList();
     void ShowLevelCaptions(int mode);
 
     GameState& state_;
+    Host* host_;
 };
 
 } // namespace sorobina

@@ -1,0 +1,240 @@
+#include "screens/history/pair_map.h"
+
+#include "model/game_state.h"
+#include "screens/battle/question.h"
+#include "screens/look.h"
+
+#include <QAccessible>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QToolTip>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
+
+namespace sorobina {
+
+namespace {
+
+const QColor Fast(0, 255, 0);
+const QColor Middle(255, 255, 0);
+const QColor Slow(255, 0, 0);
+const QColor NeverAsked(192, 192, 192);
+
+// Room for the numbers above and left of the grid, and for the legend at the right.
+constexpr int Labels = 16;
+constexpr int LegendWidth = 64;
+
+QColor Blend(const QColor& a, const QColor& b, double t) {
+    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),
+                            float(a.greenF() + (b.greenF() - a.greenF()) * t),
+                            float(a.blueF() + (b.blueF() - a.blueF()) * t));
+}
+
+QString Seconds(double tenths) {
+    return QString::number(tenths / 10.0, 'f', 1);
+}
+
+} // namespace
+
+PairMap::PairMap(QWidget* parent) : QWidget(parent) {
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void PairMap::setCells(std::vector<MapCell> cells, std::uint8_t rangeIndex) {
+    cells_ = std::move(cells);
+    const NumberRange& range = NumberRanges[rangeIndex < NumberRanges.size() ? rangeIndex : 0];
+    low_ = range.Low;
+    count_ = range.High - range.Low + 1;
+    double slowest = 0;
+    int asked = 0;
+    int marked = 0;
+    for (const MapCell& cell : cells_) {
+        if (cell.medianTenths)
+            slowest = std::max(slowest, *cell.medianTenths);
+        asked += cell.asked > 0;
+        marked += cell.lastWrong;
+    }
+    scaleSeconds_ = std::max(1, int(std::ceil(slowest / 10.0)));
+    setAccessibleDescription(
+        QStringLiteral("%1 組のうち出題 %2 組、前回誤答 %3 組、目盛り 0 から %4 秒")
+            .arg(cells_.size())
+            .arg(asked)
+            .arg(marked)
+            .arg(scaleSeconds_));
+    chosen_.reset();
+    update();
+}
+
+int PairMap::cellSize() const {
+    if (count_ == 0)
+        return 0;
+    const int side = std::min(width() - LegendWidth - Labels, height() - Labels);
+    return std::max(1, side / count_);
+}
+
+QPoint PairMap::CellCorner(int first, int second) const {
+    const int size = cellSize();
+    return QPoint(Labels + (first - low_) * size, Labels + (second - low_) * size);
+}
+
+std::optional<MapCell> PairMap::CellAt(QPoint point) const {
+    const int size = cellSize();
+    if (size == 0 || point.x() < Labels || point.y() < Labels)
+        return std::nullopt;
+    const int first = low_ + (point.x() - Labels) / size;
+    const int second = low_ + (point.y() - Labels) / size;
+    const auto it = std::find_if(cells_.begin(), cells_.end(), [&](const MapCell& cell) {
+        return cell.first == first && cell.second == second;
+    });
+    if (it == cells_.end())
+        return std::nullopt;
+    return *it;
+}
+
+QColor PairMap::CellColour(const MapCell& cell) const {
+    if (cell.asked == 0)
+        return NeverAsked;
+    // Asked but never answered right: as slow as the scale goes.
+    const double t =
+        cell.medianTenths ? std::min(1.0, *cell.medianTenths / (scaleSeconds_ * 10.0)) : 1.0;
+    return t < 0.5 ? Blend(Fast, Middle, t * 2) : Blend(Middle, Slow, (t - 0.5) * 2);
+}
+
+QString PairMap::CellText(const MapCell& cell) {
+    QString text =
+        QuestionText(cell.first, cell.second) +
+        QStringLiteral(" → %1と%2: %3 回").arg(cell.first).arg(cell.second).arg(cell.asked);
+    if (cell.asked == 0)
+        return text;
+    text += cell.medianTenths ? QStringLiteral("、中央値 %1 秒").arg(Seconds(*cell.medianTenths))
+                              : QStringLiteral("、中央値 なし");
+    return text + QStringLiteral("、誤答 %1").arg(cell.wrong);
+}
+
+std::optional<MapCell> PairMap::ChosenCell() const {
+    if (!chosen_)
+        return std::nullopt;
+    return cells_[*chosen_];
+}
+
+void PairMap::Choose(int first, int second) {
+    const auto it = std::find_if(cells_.begin(), cells_.end(), [&](const MapCell& cell) {
+        return cell.first == first && cell.second == second;
+    });
+    if (it == cells_.end())
+        return;
+    chosen_ = std::size_t(it - cells_.begin());
+    setAccessibleDescription(CellText(*it));
+    QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
+    const int size = cellSize();
+    QToolTip::showText(mapToGlobal(CellCorner(first, second) + QPoint(size, size)), CellText(*it),
+                       this);
+    update();
+}
+
+void PairMap::keyPressEvent(QKeyEvent* event) {
+    static constexpr std::array<std::pair<int, QPoint>, 4> steps = {{{Qt::Key_Left, {-1, 0}},
+                                                                     {Qt::Key_Right, {1, 0}},
+                                                                     {Qt::Key_Up, {0, -1}},
+                                                                     {Qt::Key_Down, {0, 1}}}};
+    const auto step = std::find_if(steps.begin(), steps.end(),
+                                   [event](const auto& s) { return s.first == event->key(); });
+    if (cells_.empty() || step == steps.end()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // The first key puts the frame on the first cell; a step off the map stays where it is.
+    if (!chosen_) {
+        Choose(cells_.front().first, cells_.front().second);
+        return;
+    }
+    const MapCell& from = cells_[*chosen_];
+    Choose(from.first + step->second.x(), from.second + step->second.y());
+}
+
+bool PairMap::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        if (const auto cell = CellAt(help->pos()))
+            QToolTip::showText(help->globalPos(), CellText(*cell), this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void PairMap::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setFont(ScreenFont(PGothic, 7));
+    const int size = cellSize();
+    if (size == 0)
+        return;
+
+    for (const MapCell& cell : cells_) {
+        const QRect box(CellCorner(cell.first, cell.second), QSize(size, size));
+        painter.fillRect(box, CellColour(cell));
+        if (cell.lastWrong) {
+            const int dot = std::max(2, size / 3);
+            painter.fillRect(QRect(box.center() - QPoint(dot / 2, dot / 2), QSize(dot, dot)),
+                             QColor(0, 0, 0));
+        }
+    }
+
+    if (chosen_) {
+        painter.setPen(QPen(QColor(0, 0, 255), 2));
+        painter.drawRect(
+            QRect(CellCorner(cells_[*chosen_].first, cells_[*chosen_].second), QSize(size, size)));
+    }
+
+    // The numbers along both edges: every one where there is room, else the ends and 0.
+    painter.setPen(QColor(0, 0, 0));
+    const int step = size >= 12 ? 1 : 0;
+    for (int i = 0; i < count_; ++i) {
+        const int n = low_ + i;
+        if (step == 0 && i != 0 && i != count_ - 1 && n != 0)
+            continue;
+        const QString label = QString::number(n);
+        painter.drawText(QRect(Labels + i * size - 8, 0, size + 16, Labels),
+                         Qt::AlignHCenter | Qt::AlignVCenter, label);
+        painter.drawText(QRect(0, Labels + i * size - 4, Labels - 2, size + 8),
+                         Qt::AlignRight | Qt::AlignVCenter, label);
+    }
+
+    const int legendLeft = Labels + count_ * size + 8;
+    const int barHeight = std::max(40, count_ * size - 40);
+    const QRect bar(legendLeft, Labels, 12, barHeight);
+    QLinearGradient gradient(bar.topLeft(), bar.bottomLeft());
+    gradient.setColorAt(0, Fast);
+    gradient.setColorAt(0.5, Middle);
+    gradient.setColorAt(1, Slow);
+    painter.fillRect(bar, gradient);
+    painter.drawRect(bar.adjusted(0, 0, -1, -1));
+    const int textLeft = bar.right() + 3;
+    const int textWidth = width() - textLeft;
+    painter.drawText(QRect(textLeft, bar.top() - 2, textWidth, 12), Qt::AlignLeft | Qt::AlignTop,
+                     QStringLiteral("0 秒"));
+    painter.drawText(QRect(textLeft, bar.center().y() - 6, textWidth, 12),
+                     Qt::AlignLeft | Qt::AlignVCenter,
+                     QStringLiteral("%1 秒").arg(QString::number(scaleSeconds_ / 2.0, 'g', 3)));
+    painter.drawText(QRect(textLeft, bar.bottom() - 10, textWidth, 12),
+                     Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("%1 秒").arg(scaleSeconds_));
+
+    const QRect grey(legendLeft, bar.bottom() + 8, 12, 12);
+    painter.fillRect(grey, NeverAsked);
+    painter.drawText(QRect(textLeft, grey.top(), textWidth, 12), Qt::AlignLeft | Qt::AlignVCenter,
+                     QStringLiteral("未出題"));
+    const QRect mark(legendLeft, grey.bottom() + 6, 12, 12);
+    painter.fillRect(mark, Middle);
+    painter.fillRect(QRect(mark.center() - QPoint(2, 2), QSize(4, 4)), QColor(0, 0, 0));
+    painter.drawText(QRect(textLeft, mark.top(), textWidth, 12), Qt::AlignLeft | Qt::AlignVCenter,
+                     QStringLiteral("前回誤答"));
+}
+
+} // namespace sorobina

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "model/history_summary.h"
+
+#include <QWidget>
+#include <optional>
+#include <vector>
+
+namespace sorobina {
+
+// Every pair of a range as a grid, the first number across and the second down, each cell
+// coloured by the median of its last five right answers; grey where it was never asked, a
+// dot where the last time it was asked had a wrong answer. A legend gives the scale. Pointing
+// at a cell shows its figures; so do the arrow keys, which move a frame from cell to cell and
+// hand the cell's figures to a screen reader as the map's description.
+class PairMap : public QWidget {
+    Q_OBJECT
+public:
+    explicit PairMap(QWidget* parent);
+
+    void setCells(std::vector<MapCell> cells, std::uint8_t rangeIndex);
+
+    // The cell under a point of the widget, if any.
+    std::optional<MapCell> CellAt(QPoint point) const;
+    // The top-left corner of a pair's cell.
+    QPoint CellCorner(int first, int second) const;
+    // The slowest time the scale shows, in seconds: the largest median, rounded up.
+    int ScaleSeconds() const { return scaleSeconds_; }
+    QColor CellColour(const MapCell& cell) const;
+
+    // 「たして 7 かけて 12 → 3と4: 5 回、中央値 2.3 秒、誤答 1」
+    static QString CellText(const MapCell& cell);
+    // The cell the keys have chosen, if any.
+    std::optional<MapCell> ChosenCell() const;
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int cellSize() const;
+    void Choose(int first, int second);
+
+    std::vector<MapCell> cells_;
+    int low_ = 0;
+    int count_ = 0;
+    int scaleSeconds_ = 1;
+    std::optional<std::size_t> chosen_;
+};
+
+} // namespace sorobina

@@ -1,0 +1,330 @@
+#include "host/scripted_host.h"
+#include "model/battle_log.h"
+#include "model/history_file.h"
+#include "model/history_summary.h"
+#include "support/test_files.h"
+
+#include <QProcess>
+#include <QTest>
+#include <QTimeZone>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
+using namespace sorobina;
+using namespace sorobina::testing;
+
+Q_DECLARE_METATYPE(sorobina::HistoryRow)
+
+namespace {
+
+const QByteArray Header = HistoryHeader;
+
+HistoryRow Row(const char* started, GameMode mode, int level, int range, int question, int first,
+               int second, int tenths, int wrong, QuestionEnd end) {
+    HistoryRow row;
+    row.started = started;
+    row.mode = mode;
+    row.level = static_cast<std::uint8_t>(level);
+    row.range = static_cast<std::uint8_t>(range);
+    row.question = question;
+    row.first = static_cast<std::int16_t>(first);
+    row.second = static_cast<std::int16_t>(second);
+    row.sum = static_cast<std::int16_t>(first + second);
+    row.product = static_cast<std::int16_t>(first * second);
+    row.tenths = tenths;
+    row.wrong = wrong;
+    row.end = end;
+    return row;
+}
+
+// A whole 1-minute Normal run of two questions, and its lines.
+std::vector<HistoryRow> EarlierRun() {
+    return {Row("2026-12-19T20:00:00+09:00", GameMode::Normal, 1, 1, 1, 3, 4, 23, 1,
+                QuestionEnd::Right),
+            Row("2026-12-19T20:00:00+09:00", GameMode::Normal, 1, 1, 2, 2, 9, 577, 0,
+                QuestionEnd::TimeOver)};
+}
+// A 10-second Survival run: one right answer for 160 points, then the time ran out.
+std::vector<HistoryRow> LaterRun() {
+    return {Row("2026-12-20T09:41:07+09:00", GameMode::Survival, 1, 1, 1, 5, 6, 40, 0,
+                QuestionEnd::Right),
+            Row("2026-12-20T09:41:07+09:00", GameMode::Survival, 1, 1, 2, 2, 7, 100, 2,
+                QuestionEnd::TimeOver)};
+}
+QByteArray Lines(const std::vector<HistoryRow>& rows) {
+    QByteArray lines;
+    for (const HistoryRow& row : rows)
+        lines += HistoryLine(row);
+    return lines;
+}
+
+} // namespace
+
+class TestHistoryFile : public QObject {
+    Q_OBJECT
+private slots:
+    void lines_data();
+    void lines();
+    void foreignAndDamagedLinesDoNotRead_data();
+    void foreignAndDamagedLinesDoNotRead();
+    void timeStamps_data();
+    void timeStamps();
+    void appendStartsANewFileWithTheHeader();
+    void appendCarriesOnAfterACutOffAppend_data();
+    void appendCarriesOnAfterACutOffAppend();
+    void killedAppendLeavesEveryEarlierRunReadable();
+    void appendFailures();
+    void runWithoutQuestionsWritesNothing();
+};
+
+void TestHistoryFile::lines_data() {
+    QTest::addColumn<HistoryRow>("row");
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("normal, right")
+        << Row("2026-12-20T09:41:07+09:00", GameMode::Normal, 1, 1, 3, 3, 4, 23, 1,
+               QuestionEnd::Right)
+        << QByteArray("2026-12-20T09:41:07+09:00,normal,1,1,3,7,12,3,4,23,1,right\r\n");
+    QTest::newRow("survival, time over")
+        << Row("2026-01-02T03:04:05-05:30", GameMode::Survival, 3, 6, 12, -20, 20, 300, 0,
+               QuestionEnd::TimeOver)
+        << QByteArray("2026-01-02T03:04:05-05:30,survival,3,6,12,0,-400,-20,20,300,0,timeover\r\n");
+    QTest::newRow("contest, abandoned")
+        << Row("2027-06-30T23:59:59+00:00", GameMode::Contest, 2, 4, 40, -5, -1, 36000, 12,
+               QuestionEnd::Abandoned)
+        << QByteArray("2027-06-30T23:59:59+00:00,contest,2,4,40,-6,5,-5,-1,36000,12,abandoned\r\n");
+}
+
+void TestHistoryFile::lines() {
+    QFETCH(HistoryRow, row);
+    QFETCH(QByteArray, line);
+    QCOMPARE(HistoryLine(row), line);
+    const auto read = ParseHistoryLine(QByteArrayView(line).chopped(2));
+    QVERIFY(read);
+    QCOMPARE(*read, row);
+}
+
+void TestHistoryFile::foreignAndDamagedLinesDoNotRead_data() {
+    QTest::addColumn<QByteArray>("line");
+    const QByteArray good = "2026-12-20T09:41:07+09:00,normal,1,1,3,7,12,3,4,23,1,right";
+    QVERIFY(ParseHistoryLine(good));
+    const auto with = [&good](qsizetype at, qsizetype length, const char* instead) {
+        return QByteArray(good).replace(at, length, instead);
+    };
+    QTest::newRow("header") << Header.chopped(2);
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("cut in the end word") << good.chopped(1);
+    QTest::newRow("cut after a comma") << good.left(good.lastIndexOf(',') + 1);
+    QTest::newRow("a field more") << good + ",1";
+    QTest::newRow("start without offset") << with(19, 6, "");
+    QTest::newRow("start with a letter") << with(0, 1, "x");
+    QTest::newRow("unknown mode") << with(26, 6, "arcade");
+    QTest::newRow("level 0") << with(33, 1, "0");
+    QTest::newRow("level 4") << with(33, 1, "4");
+    QTest::newRow("range 7") << with(35, 1, "7");
+    QTest::newRow("question 0") << with(37, 1, "0");
+    QTest::newRow("sum that does not add up") << with(39, 1, "8");
+    QTest::newRow("product that does not multiply") << with(41, 2, "13");
+    QTest::newRow("larger number first") << with(44, 3, "4,3");
+    QTest::newRow("pair outside its range")
+        << QByteArray("2026-12-20T09:41:07+09:00,normal,1,1,1,10,0,0,10,23,1,right");
+    QTest::newRow("negative tenths") << with(48, 2, "-1");
+    QTest::newRow("longer than a 1-minute run") << with(48, 2, "601");
+    QTest::newRow("longer than a 10-second question")
+        << QByteArray("2026-12-20T09:41:07+09:00,survival,1,1,3,7,12,3,4,101,1,timeover");
+    QTest::newRow("longer than an hour")
+        << QByteArray("2026-12-20T09:41:07+09:00,contest,3,1,3,7,12,3,4,36001,1,timeover");
+    QTest::newRow("plus sign") << with(51, 1, "+1");
+    QTest::newRow("blank") << with(51, 1, " 1");
+    QTest::newRow("spreadsheet's semicolons") << QByteArray(good).replace(',', ';');
+}
+
+void TestHistoryFile::foreignAndDamagedLinesDoNotRead() {
+    QFETCH(QByteArray, line);
+    QVERIFY(!ParseHistoryLine(line));
+}
+
+void TestHistoryFile::timeStamps_data() {
+    QTest::addColumn<QDateTime>("time");
+    QTest::addColumn<QByteArray>("stamp");
+    QTest::newRow("Tokyo") << QDateTime(QDate(2026, 12, 20), QTime(9, 41, 7), QTimeZone(9 * 3600))
+                           << QByteArray("2026-12-20T09:41:07+09:00");
+    QTest::newRow("west of UTC, half hours")
+        << QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), QTimeZone(-(5 * 3600 + 1800)))
+        << QByteArray("2026-01-02T03:04:05-05:30");
+    QTest::newRow("UTC") << QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59), QTimeZone::utc())
+                         << QByteArray("2024-02-29T23:59:59+00:00");
+    QTest::newRow("milliseconds are dropped")
+        << QDateTime(QDate(2026, 12, 20), QTime(9, 41, 7, 999), QTimeZone(3600))
+        << QByteArray("2026-12-20T09:41:07+01:00");
+}
+
+void TestHistoryFile::timeStamps() {
+    QFETCH(QDateTime, time);
+    QFETCH(QByteArray, stamp);
+    QCOMPARE(HistoryTimeStamp(time), stamp);
+    QCOMPARE(TimeStampMs(stamp), time.toMSecsSinceEpoch() / 1000 * 1000);
+}
+
+void TestHistoryFile::appendStartsANewFileWithTheHeader() {
+    const WorkFolder work;
+    QVERIFY(work.isValid());
+    ScriptedHost host;
+    host.appFolder = work.path();
+    QVERIFY(AppendHistory(host, EarlierRun()).ok());
+    const QString path = work.filePath(QLatin1String(HistoryFileName));
+    QCOMPARE(Contents(path), Header + Lines(EarlierRun()));
+    QVERIFY(AppendHistory(host, LaterRun()).ok());
+    QCOMPARE(Contents(path), Header + Lines(EarlierRun()) + Lines(LaterRun()));
+    QCOMPARE(host.journal, (QStringList{"append " + path, "append " + path}));
+    QCOMPARE(Entries(work.path()), QStringList{QLatin1String(HistoryFileName)});
+}
+
+// A crash in the middle of an append leaves the first kept bytes of its lines.
+void TestHistoryFile::appendCarriesOnAfterACutOffAppend_data() {
+    QTest::addColumn<qsizetype>("kept");
+    QTest::addColumn<QByteArray>("closing");
+    QTest::addColumn<std::int64_t>("skipped");
+    QTest::addColumn<bool>("runCounts");
+    QTest::addColumn<int>("firstAsked");
+    const QByteArray cut = Lines(LaterRun());
+    const qsizetype firstLine = HistoryLine(LaterRun()[0]).size();
+    const QByteArray crlf = "\r\n";
+    QTest::newRow("nothing written")
+        << qsizetype(0) << QByteArray() << std::int64_t(0) << false << 0;
+    QTest::newRow("in the first line") << qsizetype(10) << crlf << std::int64_t(1) << false << 0;
+    QTest::newRow("between the lines")
+        << firstLine << QByteArray() << std::int64_t(0) << false << 1;
+    QTest::newRow("in the last word") << cut.size() - 5 << crlf << std::int64_t(1) << false << 1;
+    // Every field was written: the closed-off line reads, and the run is whole.
+    QTest::newRow("before CR LF") << cut.size() - 2 << crlf << std::int64_t(0) << true << 1;
+    QTest::newRow("between CR and LF") << cut.size() - 1 << crlf << std::int64_t(0) << true << 1;
+}
+
+void TestHistoryFile::appendCarriesOnAfterACutOffAppend() {
+    QFETCH(qsizetype, kept);
+    QFETCH(QByteArray, closing);
+    QFETCH(std::int64_t, skipped);
+    QFETCH(bool, runCounts);
+    QFETCH(int, firstAsked);
+    const WorkFolder work;
+    QVERIFY(work.isValid());
+    ScriptedHost host;
+    host.appFolder = work.path();
+    const QString path = work.filePath(QLatin1String(HistoryFileName));
+    const QByteArray before = Header + Lines(EarlierRun()) + Lines(LaterRun()).left(kept);
+    QVERIFY(Put(path, before));
+
+    const std::vector<HistoryRow> next = {Row("2026-12-21T07:00:00+09:00", GameMode::Normal, 1, 1,
+                                              1, 1, 1, 600, 0, QuestionEnd::TimeOver)};
+    QVERIFY(AppendHistory(host, next).ok());
+    QCOMPARE(Contents(path), before + closing + Lines(next));
+
+    HistorySummary summary;
+    QVERIFY(ReadHistory(host, summary).ok());
+    QCOMPARE(summary.skippedLines, skipped);
+    const ListHistory& normal = summary.of(GameMode::Normal, 1);
+    QCOMPARE(normal.runs, (std::vector<HistoryRun>{{TimeStampMs("2026-12-19T20:00:00+09:00"), 1},
+                                                   {TimeStampMs("2026-12-21T07:00:00+09:00"), 0}}));
+    QCOMPARE(normal.pair(3, 4).asked, 1);
+    QCOMPARE(normal.pair(2, 9).asked, 1);
+    QCOMPARE(normal.pair(1, 1).asked, 1);
+    const ListHistory& survival = summary.of(GameMode::Survival, 1);
+    QCOMPARE(survival.runs.size(), std::size_t(runCounts ? 1 : 0));
+    if (runCounts)
+        QCOMPARE(survival.runs[0].result, 160);
+    QCOMPARE(survival.pair(5, 6).asked, firstAsked);
+}
+
+// The child appends a run of 500 questions at each line it is sent; it is killed right after
+// being asked for one more, before, while or after it appends it.
+void TestHistoryFile::killedAppendLeavesEveryEarlierRunReadable() {
+    const WorkFolder work;
+    QVERIFY(work.isValid());
+    QProcess child;
+    child.start(QStringLiteral(HISTORY_CHILD), {work.path()});
+    QVERIFY(child.waitForStarted());
+    int reported = 0;
+    for (int run = 1; run <= 20; ++run) {
+        child.write("go\n");
+        while (!child.canReadLine())
+            QVERIFY(child.waitForReadyRead());
+        reported = child.readLine().trimmed().split(' ').last().toInt();
+        QCOMPARE(reported, run);
+    }
+    child.write("go\n");
+    QVERIFY(child.waitForBytesWritten());
+    child.kill();
+    QVERIFY(child.waitForFinished());
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+    ScriptedHost host;
+    host.appFolder = work.path();
+    HistorySummary summary;
+    QVERIFY(ReadHistory(host, summary).ok());
+    // Every run it reported is whole; the one it was writing, if any, may be too.
+    const std::vector<HistoryRun> runs = summary.of(GameMode::Normal, 1).runs;
+    QVERIFY2(runs.size() == std::size_t(reported) || runs.size() == std::size_t(reported) + 1,
+             qPrintable(QString::number(runs.size())));
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        QCOMPARE(runs[i].result, 499);
+        QCOMPARE(runs[i].startedMs,
+                 TimeStampMs("2026-12-20T09:00:00+09:00") + 1000 * qint64(i + 1));
+    }
+    QVERIFY(summary.skippedLines <= 1);
+
+    // The next run goes on after them and reads whole.
+    QVERIFY(AppendHistory(host, EarlierRun()).ok());
+    QVERIFY(ReadHistory(host, summary).ok());
+    QCOMPARE(summary.of(GameMode::Normal, 1).runs.size(), runs.size() + 1);
+    QCOMPARE(summary.of(GameMode::Normal, 1).runs.back().result, 1);
+    QVERIFY(Contents(work.filePath(QLatin1String(HistoryFileName))).endsWith(Lines(EarlierRun())));
+}
+
+void TestHistoryFile::appendFailures() {
+    const WorkFolder work({QStringLiteral("folder")});
+    QVERIFY(work.isValid());
+    ScriptedHost host;
+    // No such folder.
+    host.appFolder = work.filePath(QStringLiteral("gone"));
+    Status s = AppendHistory(host, EarlierRun());
+    QVERIFY(!s.ok());
+    QVERIFY2(s.error().contains(QLatin1String(HistoryFileName)), qPrintable(s.error()));
+    // A folder at the file's name.
+    host.appFolder = work.path();
+    QVERIFY(QDir(work.path()).mkdir(QLatin1String(HistoryFileName)));
+    s = AppendHistory(host, EarlierRun());
+    QVERIFY(!s.ok());
+    QVERIFY(QDir(work.path()).rmdir(QLatin1String(HistoryFileName)));
+#ifdef Q_OS_UNIX
+    // A FIFO: the append fails at once instead of waiting for a reader.
+    const QString path = work.filePath(QLatin1String(HistoryFileName));
+    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    s = AppendHistory(host, EarlierRun());
+    QVERIFY(!s.ok());
+    QVERIFY(QFile::remove(path));
+#endif
+    // An injected failure touches nothing.
+    host.failNext(ScriptedHost::Op::AppendFile, QStringLiteral("disk full"));
+    s = AppendHistory(host, EarlierRun());
+    QCOMPARE(s.error(), QStringLiteral("disk full"));
+    QCOMPARE(Entries(work.path()), QStringList{QStringLiteral("folder")});
+}
+
+void TestHistoryFile::runWithoutQuestionsWritesNothing() {
+    ScriptedHost host;
+    QStringList failures;
+    RecordRun(host, {}, failures);
+    QVERIFY(host.journal.isEmpty());
+    QVERIFY(failures.isEmpty());
+
+    host.failNext(ScriptedHost::Op::AppendFile, QStringLiteral("disk full"));
+    RecordRun(host, EarlierRun(), failures);
+    QCOMPARE(failures,
+             QStringList{QStringLiteral("2026-12-19T20:00:00+09:00 に始めたノーマル 1分の 2 問を "
+                                        "Sorobina-history.csv に書けませんでした: disk full")});
+}
+
+QTEST_GUILESS_MAIN(TestHistoryFile)
+#include "tst_history_file.moc"

@@ -1,0 +1,356 @@
+#include "model/history_file.h"
+#include "model/history_summary.h"
+#include "screens/battle/battle_rig.h"
+#include "screens/history/history.h"
+#include "screens/history/history_plot.h"
+#include "screens/history/pair_map.h"
+#include "screens/look.h"
+#include "screens/records/records.h"
+#include "support/test_files.h"
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolTip>
+#include <functional>
+
+using namespace sorobina;
+using namespace sorobina::testing;
+
+using Script = std::function<void(BattleRig&)>;
+Q_DECLARE_METATYPE(Script)
+
+namespace {
+
+const QByteArray Start = "2026-12-20T09:41:07+09:00,";
+
+// The lines of a Contest run on range 1..9 cleared with one tick a question, on 1 and 2, then
+// 3 and 4 in turn.
+QByteArray ContestLines(int questions) {
+    QByteArray lines;
+    for (int q = 1; q <= questions; ++q)
+        lines += Start + "contest,1,1," + QByteArray::number(q) +
+                 (q % 2 ? ",3,2,1,2,1,0,right\r\n" : ",7,12,3,4,1,0,right\r\n");
+    return lines;
+}
+
+// A history for the screen: two Normal runs on range 1..9; 3 and 4 five times, once wrong.
+QByteArray ScreenFixture() {
+    return QByteArray(HistoryHeader) +
+           "2026-12-01T20:00:00+09:00,normal,1,1,1,7,12,3,4,20,1,right\r\n"
+           "2026-12-01T20:00:00+09:00,normal,1,1,2,11,18,2,9,80,0,right\r\n"
+           "2026-12-01T20:00:00+09:00,normal,1,1,3,7,12,3,4,23,0,right\r\n"
+           "2026-12-01T20:00:00+09:00,normal,1,1,4,10,25,5,5,477,0,timeover\r\n"
+           "2026-12-02T20:00:00+09:00,normal,1,1,1,7,12,3,4,30,0,right\r\n"
+           "2026-12-02T20:00:00+09:00,normal,1,1,2,7,12,3,4,25,0,right\r\n"
+           "2026-12-02T20:00:00+09:00,normal,1,1,3,13,42,6,7,55,2,right\r\n"
+           "2026-12-02T20:00:00+09:00,normal,1,1,4,7,12,3,4,21,0,right\r\n"
+           "2026-12-02T20:00:00+09:00,normal,1,1,5,3,2,1,2,446,1,timeover\r\n";
+}
+
+} // namespace
+
+class TestHistory : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void battleAppendsItsRows_data();
+    void battleAppendsItsRows();
+    void unrankedRunsWriteNothing_data();
+    void unrankedRunsWriteNothing();
+    void failedAppendIsSaidOnceAndTheGameGoesOn();
+    void recordsViewerOpensTheHistoryOfItsList();
+    void screenShowsTheHistory();
+    void mapCells();
+
+private:
+    qsizetype windows_ = 0;
+};
+
+void TestHistory::init() {
+    windows_ = QApplication::topLevelWidgets().size();
+}
+
+void TestHistory::cleanup() {
+    QCOMPARE(QApplication::topLevelWidgets().size(), windows_);
+}
+
+void TestHistory::battleAppendsItsRows_data() {
+    QTest::addColumn<GameMode>("mode");
+    QTest::addColumn<Script>("play");
+    QTest::addColumn<QByteArray>("lines");
+
+    QTest::newRow("Normal, time over") << GameMode::Normal << Script([](BattleRig& rig) {
+        rig.ticks(23);
+        rig.type(QStringLiteral("1 6\r"));
+        rig.queueQuestion(9, 2);
+        rig.answer();
+        rig.ticks(577);
+    })
+                                       << Start + "normal,1,1,1,7,12,3,4,23,1,right\r\n" + Start +
+                                              "normal,1,1,2,11,18,2,9,577,0,timeover\r\n";
+    QTest::newRow("Normal, abandoned") << GameMode::Normal << Script([](BattleRig& rig) {
+        rig.ticks(5);
+        rig.queueQuestion(6, 5);
+        rig.answer();
+        rig.ticks(7);
+        rig.type(QStringLiteral("1 1\r2 2\r"));
+        rig.battle.ComClick();
+    })
+                                       << Start + "normal,1,1,1,7,12,3,4,5,0,right\r\n" + Start +
+                                              "normal,1,1,2,11,30,5,6,7,2,abandoned\r\n";
+    QTest::newRow("Survival, time over") << GameMode::Survival << Script([](BattleRig& rig) {
+        rig.ticks(40);
+        rig.queueQuestion(1, 5);
+        rig.answer();
+        rig.ticks(200);
+    })
+                                         << Start + "survival,2,1,1,7,12,3,4,40,0,right\r\n" +
+                                                Start + "survival,2,1,2,6,5,1,5,200,0,timeover\r\n";
+    QTest::newRow("Contest, cleared") << GameMode::Contest << Script([](BattleRig& rig) {
+        for (int q = 1; q <= 20; ++q) {
+            rig.ticks(1);
+            if (q < 20)
+                rig.queueQuestion(q % 2 ? 3 : 1, q % 2 ? 4 : 2);
+            rig.answer();
+        }
+    }) << ContestLines(20);
+    QTest::newRow("Contest, an hour")
+        << GameMode::Contest << Script([](BattleRig& rig) { rig.ticks(36000); })
+        << Start + "contest,1,1,1,3,2,1,2,36000,0,timeover\r\n";
+}
+
+void TestHistory::battleAppendsItsRows() {
+    QFETCH(GameMode, mode);
+    QFETCH(Script, play);
+    QFETCH(QByteArray, lines);
+    const WorkFolder work;
+    QVERIFY(work.isValid());
+    BattleRig rig;
+    rig.host.appFolder = work.path();
+    const QString path = work.filePath(QLatin1String(HistoryFileName));
+
+    rig.begin(mode, mode == GameMode::Contest ? 1 : 3, mode == GameMode::Contest ? 2 : 4);
+    play(rig);
+    QCOMPARE(rig.state.battle.Phase, BattlePhase::Idle);
+    QCOMPARE(Contents(path), QByteArray(HistoryHeader) + lines);
+    QCOMPARE(Entries(work.path()), QStringList{QLatin1String(HistoryFileName)});
+
+    // Written once, as the run stops, before any box or screen that the end brings.
+    const QStringList& journal = rig.host.journal;
+    QCOMPARE(journal.count("append " + path), 1);
+    QVERIFY(!journal.mid(0, journal.indexOf("append " + path)).contains(QStringLiteral("message")));
+
+    // The result the history gives the run is the one the game ranked.
+    HistorySummary summary;
+    QVERIFY(ReadHistory(rig.host, summary).ok());
+    const std::vector<HistoryRun>& runs = summary.of(mode, rig.state.battle.Level).runs;
+    QCOMPARE(runs.size(), std::size_t{1});
+    QCOMPARE(runs[0].result, rig.state.battle.Score);
+
+    // The next run adds its lines after these.
+    rig.battle.ComClick();
+    rig.begin(GameMode::Normal, 5, 5);
+    rig.battle.ComClick();
+    QCOMPARE(Contents(path), QByteArray(HistoryHeader) + lines + Start +
+                                 "normal,1,1,1,10,25,5,5,0,0,abandoned\r\n");
+}
+
+void TestHistory::unrankedRunsWriteNothing_data() {
+    QTest::addColumn<GameMode>("mode");
+    QTest::addColumn<int>("ticks");
+    QTest::newRow("Contest aborted") << GameMode::Contest << 3 + 40;
+    QTest::newRow("Normal aborted in the count-down") << GameMode::Normal << 2;
+}
+
+void TestHistory::unrankedRunsWriteNothing() {
+    QFETCH(GameMode, mode);
+    QFETCH(int, ticks);
+    const WorkFolder work;
+    QVERIFY(work.isValid());
+    BattleRig rig;
+    rig.host.appFolder = work.path();
+    rig.queueQuestion(1, 2);
+    rig.battle.StartBattle(mode);
+    rig.ticks(ticks);
+    rig.battle.ComClick();
+    QCOMPARE(rig.state.battle.Phase, BattlePhase::Idle);
+    QCOMPARE(Entries(work.path()), QStringList{});
+    QVERIFY(!rig.host.journal.join(QLatin1Char(' ')).contains(QLatin1String("append")));
+}
+
+void TestHistory::failedAppendIsSaidOnceAndTheGameGoesOn() {
+    const WorkFolder work;
+    QVERIFY(work.isValid());
+    BattleRig rig;
+    rig.host.appFolder = work.path();
+    rig.host.failNext(ScriptedHost::Op::AppendFile, QStringLiteral("No space left on device"));
+
+    // A result of 1 enters the empty table: the end goes on to its box and screens.
+    rig.begin(GameMode::Normal);
+    rig.answer();
+    rig.ticks(600);
+    QCOMPARE(rig.host.messages.size(), std::size_t{1});
+    QCOMPARE(rig.host.messages[0].text, QStringLiteral("新記録達成！1位"));
+    QVERIFY(rig.host.journal.contains(QStringLiteral("modal NewRec")));
+    QVERIFY(rig.host.journal.contains(QStringLiteral("modal Records")));
+    QCOMPARE(rig.battle.Com->text(), QString::fromUtf16(u"メニュー\u30D8"));
+    QCOMPARE(Entries(work.path()), QStringList{});
+
+    const QString said = QStringLiteral("2026-12-20T09:41:07+09:00 に始めたノーマル 1分の 2 問を "
+                                        "Sorobina-history.csv に書けませんでした: No space left "
+                                        "on device");
+    {
+        History history(rig.host, rig.state, GameMode::Normal, 1, nullptr);
+        QCOMPARE(history.Label4->text(), said);
+        QCOMPARE(history.Label4->accessibleDescription(), said);
+    }
+    History again(rig.host, rig.state, GameMode::Normal, 1, nullptr);
+    QCOMPARE(again.Label4->text(), QString());
+
+    // A file that cannot be read is said too.
+    rig.host.failNext(ScriptedHost::Op::ReadFileInPieces, QStringLiteral("Permission denied"));
+    History unread(rig.host, rig.state, GameMode::Normal, 1, nullptr);
+    QCOMPARE(unread.Label4->text(),
+             QStringLiteral("Sorobina-history.csv を読めませんでした: Permission denied"));
+}
+
+void TestHistory::recordsViewerOpensTheHistoryOfItsList() {
+    const WorkFolder work;
+    QVERIFY(work.isValid());
+    ScriptedHost host;
+    host.appFolder = work.path();
+    GameState state;
+    SetDefaultSettings(state.settings, work.path());
+    state.viewer = {2, 3};
+    QVERIFY(Put(work.filePath(QLatin1String(HistoryFileName)), ScreenFixture()));
+
+    Records viewer(state, nullptr, &host);
+    QPushButton* button = viewer.findChild<QPushButton*>(QStringLiteral("Seiseki"));
+    QVERIFY(button && button == viewer.Seiseki);
+    QCOMPARE(button->text(), QStringLiteral("成績"));
+    QCOMPARE(button->accessibleName(), QStringLiteral("成績"));
+    QCOMPARE(button->geometry(), QRect(304, 360, 137, 33));
+    QCOMPARE(button->font(), viewer.Closer->font());
+    QVERIFY(button->isEnabled());
+
+    QStringList shown;
+    const auto look = [&shown](QWidget& screen) {
+        auto* history = qobject_cast<History*>(&screen);
+        QVERIFY(history);
+        shown << history->Label1->text() << QString::number(history->points.size());
+    };
+    host.modalScreens.push_back(look);
+    button->click();
+    viewer.KirikClick(0);
+    host.modalScreens.push_back(look);
+    button->click();
+    QCOMPARE(shown, (QStringList{QStringLiteral("コンテスト 60問モード　範囲 1...9"), "0",
+                                 QStringLiteral("ノーマル 1分モード　範囲 1...9"), "2"}));
+    QCOMPARE(host.journal.count(QStringLiteral("modal History")), 2);
+
+    // Without a host to open it with, the viewer offers no history.
+    Records bare(state, nullptr);
+    QVERIFY(!bare.Seiseki->isEnabled());
+}
+
+void TestHistory::screenShowsTheHistory() {
+    const WorkFolder work;
+    QVERIFY(work.isValid());
+    ScriptedHost host;
+    host.appFolder = work.path();
+    GameState state;
+    SetDefaultSettings(state.settings, work.path());
+    state.records.at(GameMode::Normal, 1, 20).Score = 2;
+    QVERIFY(Put(work.filePath(QLatin1String(HistoryFileName)), ScreenFixture()));
+
+    History history(host, state, GameMode::Normal, 1, nullptr);
+    QCOMPARE(history.objectName(), QStringLiteral("History"));
+    QCOMPARE(history.windowTitle(), QStringLiteral("成績"));
+    QCOMPARE(history.size(), QSize(457, 401));
+    QVERIFY(!(history.windowFlags() & Qt::WindowMinMaxButtonsHint));
+
+    QCOMPARE(history.points.size(), std::size_t{2});
+    QCOMPARE(history.points[1].result, 4);
+    QCOMPARE(history.Label2->text(), QStringLiteral("遅いペア\n1. 2と9  8.0 秒\n2. 6と7  5.5 秒\n"
+                                                    "3. 3と4  2.3 秒"));
+    QCOMPARE(history.Label3->text(), QStringLiteral("対局 2 回\n問題 9 問"));
+    QCOMPARE(history.Label4->text(), QString());
+    QCOMPARE(history.Plot1->accessibleDescription(),
+             QStringLiteral("2 回、最新 4問、最高 4問、20位 2問"));
+    QCOMPARE(history.Map1->accessibleDescription(),
+             QStringLiteral("45 組のうち出題 5 組、前回誤答 2 組、目盛り 0 から 8 秒"));
+    for (QWidget* widget : history.findChildren<QWidget*>()) {
+        QVERIFY2(!widget->objectName().isEmpty(), widget->metaObject()->className());
+        if (qobject_cast<QLabel*>(widget))
+            QCOMPARE(widget->accessibleDescription(), static_cast<QLabel*>(widget)->text());
+        QVERIFY(!widget->accessibleName().isEmpty());
+    }
+
+    history.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&history));
+    const QPoint corner = history.Map1->CellCorner(3, 4);
+    QHelpEvent tip(QEvent::ToolTip, corner + QPoint(1, 1), history.Map1->mapToGlobal(corner));
+    QApplication::sendEvent(history.Map1, &tip);
+    QCOMPARE(QToolTip::text(),
+             QStringLiteral("たして 7 かけて 12 → 3と4: 5 回、中央値 2.3 秒、誤答 1"));
+    QToolTip::hideText();
+    history.Closer->click();
+    QVERIFY(!history.isVisible());
+}
+
+void TestHistory::mapCells() {
+    PairMap map(nullptr);
+    map.resize(268, 168);
+    const std::vector<MapCell> cells = {
+        {1, 1, 0, 0, false, std::nullopt}, {1, 2, 3, 0, false, 20.0},
+        {2, 2, 2, 1, true, std::nullopt},  {1, 3, 1, 0, false, 0.0},
+        {2, 3, 4, 0, false, 40.0},         {3, 3, 1, 0, false, 10.0}};
+    map.setCells(cells, 0);
+    QCOMPARE(map.ScaleSeconds(), 4);
+    QCOMPARE(map.CellColour(cells[0]), QColor(192, 192, 192));
+    QCOMPARE(map.CellColour(cells[3]), QColor(0, 255, 0));
+    QCOMPARE(map.CellColour(cells[1]), QColor(255, 255, 0));
+    QCOMPARE(map.CellColour(cells[4]), QColor(255, 0, 0));
+    // Asked, never answered right: the slow end of the scale.
+    QCOMPARE(map.CellColour(cells[2]), QColor(255, 0, 0));
+    QCOMPARE(PairMap::CellText(cells[0]), QStringLiteral("たして 2 かけて 1 → 1と1: 0 回"));
+    QCOMPARE(PairMap::CellText(cells[2]),
+             QStringLiteral("たして 4 かけて 4 → 2と2: 2 回、中央値 なし、誤答 1"));
+
+    // Across the first number, down the second; nothing above the diagonal.
+    const QPoint corner = map.CellCorner(1, 3);
+    QCOMPARE(map.CellAt(corner)->second, 3);
+    QCOMPARE(map.CellAt(corner)->first, 1);
+    QVERIFY(map.CellCorner(2, 3).x() > corner.x());
+    QVERIFY(map.CellCorner(1, 2).y() < corner.y());
+    QVERIFY(!map.CellAt(map.CellCorner(3, 1)));
+    QVERIFY(!map.CellAt(QPoint(0, 0)));
+
+    // The arrow keys walk the cells and hand each one's figures to a screen reader.
+    const QString summary = map.accessibleDescription();
+    QCOMPARE(summary, QStringLiteral("6 組のうち出題 5 組、前回誤答 1 組、目盛り 0 から 4 秒"));
+    QVERIFY(!map.ChosenCell());
+    const auto key = [&map](Qt::Key k) {
+        QTest::keyClick(&map, k);
+        const auto chosen = map.ChosenCell();
+        return chosen ? QPoint(chosen->first, chosen->second) : QPoint();
+    };
+    QCOMPARE(key(Qt::Key_Down), QPoint(1, 1));
+    QCOMPARE(key(Qt::Key_Right), QPoint(1, 1));
+    QCOMPARE(key(Qt::Key_Up), QPoint(1, 1));
+    QCOMPARE(key(Qt::Key_Down), QPoint(1, 2));
+    QCOMPARE(key(Qt::Key_Right), QPoint(2, 2));
+    QCOMPARE(map.accessibleDescription(), PairMap::CellText(cells[2]));
+    QCOMPARE(key(Qt::Key_Down), QPoint(2, 3));
+    QCOMPARE(key(Qt::Key_Down), QPoint(2, 3));
+    QCOMPARE(key(Qt::Key_Left), QPoint(1, 3));
+    QCOMPARE(map.accessibleDescription(), PairMap::CellText(cells[3]));
+    QToolTip::hideText();
+}
+
+QTEST_MAIN(TestHistory)
+#include "tst_history.moc"
