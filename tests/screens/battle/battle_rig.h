@@ -5,6 +5,7 @@
 #include "screens/battle/battle.h"
 
 #include <QString>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <cstdint>
 
@@ -21,14 +22,17 @@ inline std::int16_t CodeOf(QChar c) {
     return c.unicode() < 128 ? static_cast<std::int16_t>(c.unicode()) : std::int16_t{-1};
 }
 
-// A quiz screen over a plain title window, with the settings of a first start.
+// A quiz screen over a plain title window, with the settings of a first start, keeping what a
+// run writes in a folder of its own.
 struct BattleRig {
+    QTemporaryDir folder;
     ScriptedHost host;
     GameState state;
     QWidget title;
     Battle battle{host, state, title};
 
     BattleRig() {
+        host.appFolder = folder.path();
         state.battle.Phase = BattlePhase::Idle;
         SetDefaultSettings(state.settings, QString());
         title.setObjectName(QStringLiteral("Title"));
