@@ -1,0 +1,126 @@
+#include "host/disk_platform.h"
+
+#include <QDir>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <string>
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+namespace sorobina::disk::platform {
+
+namespace {
+
+std::wstring nativeName(const QString& path) {
+    return QDir::toNativeSeparators(path).toStdWString();
+}
+
+QString systemError(DWORD code) {
+    wchar_t* text = nullptr;
+    const DWORD length = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    QString reason = length ? QString::fromWCharArray(text, static_cast<qsizetype>(length))
+                            : QStringLiteral("System error %1").arg(code);
+    if (text)
+        ::LocalFree(text);
+    return reason.trimmed();
+}
+
+Status failure(DWORD code, const QString& path) {
+    return Status::failure(systemError(code) + QStringLiteral(": ") + path);
+}
+
+// The name is looked at without following a reparse point (a symbolic link or a junction):
+// only a missing name or a file of its own may be replaced.
+Status checkReplaceable(const QString& path) {
+    const HANDLE handle = ::CreateFileW(
+        nativeName(path).c_str(), FILE_READ_ATTRIBUTES,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+        FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD code = ::GetLastError();
+        if (code == ERROR_FILE_NOT_FOUND)
+            return Status::success();
+        return failure(code, path);
+    }
+    FILE_ATTRIBUTE_TAG_INFO tag{};
+    const bool inspected =
+        ::GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag) != 0;
+    const DWORD code = ::GetLastError();
+    const DWORD type = ::GetFileType(handle);
+    ::CloseHandle(handle);
+    if (!inspected)
+        return failure(code, path);
+    if (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+        return Status::failure(QStringLiteral("Link at a file name: %1").arg(path));
+    if ((tag.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) || type != FILE_TYPE_DISK)
+        return Status::failure(QStringLiteral("Not a regular file: %1").arg(path));
+    return Status::success();
+}
+
+// A new file beside path under a name no one else holds; CREATE_NEW never opens what is
+// already there, a link included.
+HANDLE createUnique(const QString& path, QString& name, DWORD& code) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = path + QStringLiteral(".%1").arg(QRandomGenerator::system()->generate() % 0xFFFFFF,
+                                                6, 16, QLatin1Char('0'));
+        const HANDLE handle = ::CreateFileW(nativeName(name).c_str(), GENERIC_WRITE, 0, nullptr,
+                                            CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle != INVALID_HANDLE_VALUE)
+            return handle;
+        code = ::GetLastError();
+        if (code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS)
+            return INVALID_HANDLE_VALUE;
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
+Status writeAll(HANDLE handle, const QByteArray& content, const QString& name) {
+    const char* data = content.constData();
+    qsizetype left = content.size();
+    while (left > 0) {
+        const DWORD chunk = static_cast<DWORD>(std::min<qsizetype>(left, 1 << 20));
+        DWORD written = 0;
+        if (!::WriteFile(handle, data, chunk, &written, nullptr))
+            return failure(::GetLastError(), name);
+        data += written;
+        left -= written;
+    }
+    // The new file must be on disk before it takes the place of the one that holds the
+    // player's records.
+    if (!::FlushFileBuffers(handle))
+        return failure(::GetLastError(), name);
+    return Status::success();
+}
+
+} // namespace
+
+Status enterFolder(const QString& path) {
+    if (path.isEmpty() || !::SetCurrentDirectoryW(nativeName(path).c_str()))
+        return failure(path.isEmpty() ? DWORD{ERROR_PATH_NOT_FOUND} : ::GetLastError(), path);
+    return Status::success();
+}
+
+Status replaceFile(const QString& path, const QByteArray& content) {
+    if (Status s = checkReplaceable(path); !s.ok())
+        return s;
+    QString name;
+    DWORD code = ERROR_FILE_EXISTS;
+    const HANDLE handle = createUnique(path, name, code);
+    if (handle == INVALID_HANDLE_VALUE)
+        return failure(code, name);
+    Status s = writeAll(handle, content, name);
+    ::CloseHandle(handle);
+    if (s.ok() && !::MoveFileExW(nativeName(name).c_str(), nativeName(path).c_str(),
+                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        s = failure(::GetLastError(), path);
+    if (!s.ok())
+        ::DeleteFileW(nativeName(name).c_str());
+    return s;
+}
+
+} // namespace sorobina::disk::platform
