@@ -46,6 +46,9 @@ if(WIN32)
   endif()
 elseif(UNIX AND NOT APPLE)
   set(sorobina_packaging "${PROJECT_SOURCE_DIR}/packaging")
+  # Tells the game that it is an installed copy (the build tree has no such file), which keeps
+  # the player's files out of the program folder.
+  install(FILES "${sorobina_packaging}/sorobina.installed" DESTINATION ${SOROBINA_PROGRAM_DIR})
   # The launcher and the desktop entry name absolute paths under the prefix, which is known
   # only when installing (cmake --install --prefix, or CPack's), so they are written then,
   # straight into their place. The launcher quotes its path for the shell; the desktop entry

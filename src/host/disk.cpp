@@ -17,23 +17,33 @@ QString withoutTrailingSeparator(const QString& path) {
     return QDir::toNativeSeparators(QDir::cleanPath(path));
 }
 
-// Only regular files are opened: a FIFO or a device would block or never end.
-Status checkRegularFile(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists())
-        return Status::failure(QStringLiteral("File not found: %1").arg(path));
-    if (!info.isFile())
-        return Status::failure(QStringLiteral("Not a regular file: %1").arg(path));
-    return Status::success();
+// Where a failure happened, as the player can find it: a bare name alone would not say in
+// which folder.
+QString shownPath(const QString& path) {
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
+
+std::function<void(WriteStep, const QString&)>& writeHook() {
+    static std::function<void(WriteStep, const QString&)> hook;
+    return hook;
 }
 
 } // namespace
 
+void platform::reachedStep(WriteStep step, const QString& path) {
+    if (writeHook())
+        writeHook()(step, path);
+}
+
+void setWriteHook(std::function<void(WriteStep, const QString& path)> hook) {
+    writeHook() = std::move(hook);
+}
+
 QString applicationFolder(const QString& executableFolder) {
     const QFileInfo info(executableFolder);
-    if (info.isDir() && info.isWritable())
+    // An installed copy's folder belongs to the system, even when root may write to it.
+    if (!platform::installedIn(executableFolder) && info.isDir() && info.isWritable())
         return withoutTrailingSeparator(executableFolder);
-    // A system-wide install: keep the player's files in a folder of their own.
     const QString perUser =
         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Sorobina";
     QDir().mkpath(perUser);
@@ -52,35 +62,36 @@ Status setCurrentDirectory(const QString& path) {
     return platform::enterFolder(path);
 }
 
+// Only regular files are opened: a FIFO or a device would block or never end.
 Status probeFile(const QString& path) {
-    if (Status s = checkRegularFile(path); !s.ok())
+    if (Status s = platform::checkRegularFile(path); !s.ok())
         return s;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Status::failure(file.errorString());
+        return Status::failure(file.errorString() + QStringLiteral(": ") + shownPath(path));
     return Status::success();
 }
 
 Status readFile(const QString& path, qint64 maxBytes, QByteArray& content) {
     content.clear();
-    if (Status s = checkRegularFile(path); !s.ok())
+    if (Status s = platform::checkRegularFile(path); !s.ok())
         return s;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Status::failure(file.errorString());
+        return Status::failure(file.errorString() + QStringLiteral(": ") + shownPath(path));
     // QIODevice::read reserves the whole request up front: ask for no more than the file holds.
     content = file.read(std::min(maxBytes, file.size()));
     if (file.error() != QFileDevice::NoError)
-        return Status::failure(file.errorString());
+        return Status::failure(file.errorString() + QStringLiteral(": ") + shownPath(path));
     return Status::success();
 }
 
 Status readLines(const QString& path, qint64 maxLineBytes, const Host::LineTaker& take) {
-    if (Status s = checkRegularFile(path); !s.ok())
+    if (Status s = platform::checkRegularFile(path); !s.ok())
         return s;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Status::failure(file.errorString());
+        return Status::failure(file.errorString() + QStringLiteral(": ") + shownPath(path));
 
     QByteArray line;
     bool tooLong = false;
@@ -108,7 +119,7 @@ Status readLines(const QString& path, qint64 maxLineBytes, const Host::LineTaker
     for (;;) {
         const qint64 n = file.read(piece.data(), PieceBytes);
         if (n < 0)
-            return Status::failure(file.errorString());
+            return Status::failure(file.errorString() + QStringLiteral(": ") + shownPath(path));
         if (n == 0)
             break;
         const char* bytes = piece.constData();
@@ -149,8 +160,12 @@ Status copyFile(const QString& from, const QString& to) {
 Status removeFile(const QString& path) {
     QFile file(path);
     if (!file.remove())
-        return Status::failure(file.errorString());
+        return Status::failure(file.errorString() + QStringLiteral(": ") + shownPath(path));
     return Status::success();
+}
+
+QString defaultTempFolder() {
+    return platform::defaultTempFolder();
 }
 
 } // namespace sorobina::disk

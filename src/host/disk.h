@@ -2,6 +2,8 @@
 
 #include "host/host.h"
 
+#include <functional>
+
 // The host's file and folder services on the real file system. The Qt host and the scripted
 // host both use these, so tests exercise the same code that the game runs.
 namespace sorobina::disk {
@@ -16,5 +18,21 @@ Status readLines(const QString& path, qint64 maxLineBytes, const Host::LineTaker
 Status writeFile(const QString& path, const QByteArray& content);
 Status copyFile(const QString& from, const QString& to);
 Status removeFile(const QString& path);
+
+// The folder the marker ">>" stands for: one of the player's own where the system has one.
+QString defaultTempFolder();
+
+// The file that the install step puts beside the executable; a build tree has none.
+inline constexpr char InstalledMarker[] = "sorobina.installed";
+
+// The points between the steps of a write where another program could change the disk.
+enum class WriteStep {
+    Inspected, // the name has been looked at; nothing is written yet
+    Written,   // the new content is on disk under its own name, not yet renamed
+};
+
+// Called at each step of every write; tests change the disk there to play the race that an
+// attacker would need to win. Empty by default.
+void setWriteHook(std::function<void(WriteStep, const QString& path)> hook);
 
 } // namespace sorobina::disk

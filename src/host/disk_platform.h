@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/host.h"
+#include "host/disk.h"
 
 // What the disk layer needs from the system it runs on; disk_posix.cpp and disk_windows.cpp
 // each give one of these, and CMake builds the one for the target.
@@ -8,7 +8,20 @@ namespace sorobina::disk::platform {
 
 Status enterFolder(const QString& path);
 
+// Whether path names a regular file, through links; the failure names the path and the
+// system's reason.
+Status checkRegularFile(const QString& path);
+
 // Replaces path by content as a whole, never following a link at the name it creates.
 Status replaceFile(const QString& path, const QByteArray& content);
+
+// Whether the install step laid the program down in executableFolder, whose files then
+// belong to the system and not to the player.
+bool installedIn(const QString& executableFolder);
+
+QString defaultTempFolder();
+
+// Runs the hook that setWriteHook installed, if any.
+void reachedStep(WriteStep step, const QString& path);
 
 } // namespace sorobina::disk::platform

@@ -1,11 +1,15 @@
 #include "host/disk_platform.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
+#include <array>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,81 +21,269 @@ QString systemError(int code) {
     return QString::fromLocal8Bit(std::strerror(code));
 }
 
-// Makes a finished rename durable: the folder's entry is on disk once this returns.
-void syncFolderOf(const QString& path) {
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
+QString shown(const QString& path) {
+    return QFileInfo(path).absoluteFilePath();
+}
+
+// code is errno as the failed call left it, read before anything else can change it.
+Status failure(int code, const QString& path) {
+    return Status::failure(systemError(code) + QStringLiteral(": ") + shown(path));
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    Descriptor& operator=(int fd) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = fd;
+        return *this;
+    }
+
+    int get() const { return fd_; }
+    // Closes now, for the caller to see whether the last of the data made it.
+    int close() {
+        const int result = ::close(fd_);
+        fd_ = -1;
+        return result;
+    }
+
+private:
+    int fd_;
+};
+
+// The name that a write replaces, held through its folder's descriptor so that every later
+// step acts on that folder, whatever happens to the path meanwhile.
+struct Target {
+    QString path;
+    Descriptor folder;
+    QByteArray name;
+    bool exists = false;
+    mode_t mode = 0;
+};
+
+// What a link at the target names, as the link holds it and as a path from here.
+bool readLink(const Target& link, QString& text, QString& destination) {
+    std::array<char, PATH_MAX> buffer{};
+    const ssize_t length = ::readlinkat(link.folder.get(), link.name.constData(), buffer.data(),
+                                        buffer.size() - 1);
+    if (length < 0)
+        return false;
+    text = QFile::decodeName(QByteArray(buffer.data(), length));
+    destination = QDir::isAbsolutePath(text)
+                      ? text
+                      : QFileInfo(link.path).absolutePath() + QLatin1Char('/') + text;
+    return true;
+}
+
+// Looks at the name without following a link there, and follows the links of the player's
+// own by hand. A link that another user put into a folder open to everyone, as /tmp is, is
+// not followed, as the kernel's protected_symlinks does not follow it on opening. A link that
+// leads to anything but a regular file or a missing name (a device, a FIFO, a socket, a
+// folder) is not written through: the save would replace it or write into it.
+Status openTarget(const QString& path, Target& target) {
+    QString described;
+    target.path = path;
+    for (int links = 0;; ++links) {
+        const QFileInfo info(target.path);
+        target.name = QFile::encodeName(info.fileName());
+        target.folder = ::open(QFile::encodeName(info.absolutePath()).constData(),
+                               O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (target.folder.get() < 0) {
+            const int code = errno;
+            return failure(code, info.absolutePath());
+        }
+        struct stat st {};
+        if (::fstatat(target.folder.get(), target.name.constData(), &st, AT_SYMLINK_NOFOLLOW) !=
+            0) {
+            const int code = errno;
+            if (code != ENOENT)
+                return failure(code, target.path);
+            target.exists = false;
+            return Status::success();
+        }
+        if (S_ISREG(st.st_mode)) {
+            // A file that the player may not write keeps its content, as it would if written
+            // in place.
+            if (::faccessat(target.folder.get(), target.name.constData(), W_OK, AT_EACCESS) != 0) {
+                const int code = errno;
+                return failure(code, target.path);
+            }
+            target.exists = true;
+            target.mode = st.st_mode & 07777;
+            return Status::success();
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            const QString what = described.isEmpty() ? shown(target.path) : described;
+            return Status::failure(QStringLiteral("Not a regular file: %1").arg(what));
+        }
+        if (links == 40)
+            return failure(ELOOP, path);
+        struct stat folder {};
+        if (::fstat(target.folder.get(), &folder) != 0) {
+            const int code = errno;
+            return failure(code, info.absolutePath());
+        }
+        const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+        if (shared && st.st_uid != ::geteuid() && st.st_uid != folder.st_uid)
+            return Status::failure(
+                QStringLiteral("Link of another user: %1").arg(shown(target.path)));
+        QString text;
+        QString destination;
+        if (!readLink(target, text, destination)) {
+            const int code = errno;
+            return failure(code, target.path);
+        }
+        if (described.isEmpty())
+            described = shown(path) + QStringLiteral(" -> ") + text;
+        target.path = destination;
     }
 }
 
-// QSaveFile::commit() goes on when the data cannot be synced to disk, and would then put a
-// file that may not survive over one that holds the player's records.
-Status syncToDisk(QSaveFile& file) {
-    if (::fsync(file.handle()) != 0)
-        return Status::failure(systemError(errno));
-    return Status::success();
+bool isLeftoverName(const QByteArray& entry, const QByteArray& name) {
+    if (entry.size() != name.size() + 7 || !entry.startsWith(name) || entry[name.size()] != '.')
+        return false;
+    return std::all_of(entry.begin() + name.size() + 1, entry.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
 }
 
-// A link that another user put into a folder open to everyone, as /tmp is, would have the
-// save overwrite whatever it points to. It is not followed, as the kernel's protected_symlinks
-// does not follow it on opening; a link of the player's own is.
-Status checkNoForeignLink(const QString& path) {
-    struct stat link {};
-    struct stat folder {};
-    if (::lstat(QFile::encodeName(path).constData(), &link) != 0 || !S_ISLNK(link.st_mode))
-        return Status::success();
-    if (::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &folder) != 0)
-        return Status::failure(systemError(errno) + QStringLiteral(": ") + path);
-    const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
-    if (shared && link.st_uid != ::geteuid() && link.st_uid != folder.st_uid)
-        return Status::failure(QStringLiteral("Link of another user: %1").arg(path));
+// A save killed midway leaves its new file behind under the name it was written under. Only
+// the player's own regular files of that form go, and none that a running save holds locked.
+void removeLeftovers(const Target& target) {
+    const QFileInfo info(target.path);
+    const QStringList entries =
+        QDir(info.absolutePath())
+            .entryList({info.fileName() + QStringLiteral(".??????")},
+                       QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        const QByteArray encoded = QFile::encodeName(entry);
+        if (!isLeftoverName(encoded, target.name))
+            continue;
+        const Descriptor fd(::openat(target.folder.get(), encoded.constData(),
+                                     O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat st {};
+        if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_uid != ::geteuid() || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
+            continue;
+        ::unlinkat(target.folder.get(), encoded.constData(), 0);
+    }
+}
+
+QByteArray randomSuffix() {
+    static constexpr char letters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QByteArray suffix(".XXXXXX");
+    for (qsizetype i = 1; i < suffix.size(); ++i)
+        suffix[i] = letters[QRandomGenerator::system()->bounded(int{sizeof letters} - 1)];
+    return suffix;
+}
+
+Status writeAll(int fd, const QByteArray& content, const QString& path) {
+    const char* data = content.constData();
+    qsizetype left = content.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return failure(errno, path);
+        }
+        data += written;
+        left -= written;
+    }
     return Status::success();
 }
 
 } // namespace
 
 Status enterFolder(const QString& path) {
-    if (::chdir(QFile::encodeName(path).constData()) != 0)
-        return Status::failure(systemError(errno) + QStringLiteral(": ") + path);
+    if (::chdir(QFile::encodeName(path).constData()) != 0) {
+        const int code = errno;
+        return Status::failure(systemError(code) + QStringLiteral(": ") + path);
+    }
     return Status::success();
 }
 
-Status replaceFile(const QString& path, const QByteArray& content) {
-    if (Status s = checkNoForeignLink(path); !s.ok())
-        return s;
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        return Status::failure(file.errorString());
-    // The new file takes the old one's permissions as QSaveFile has just read them; a failed
-    // read gives it none, and the player could not read the file from the next start on.
-    const QFileDevice::Permissions ownerReadWrite =
-        QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    if ((file.permissions() & ownerReadWrite) != ownerReadWrite &&
-        !file.setPermissions(file.permissions() | ownerReadWrite)) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return Status::failure(why);
+Status checkRegularFile(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+        const int code = errno;
+        return failure(code, path);
     }
-    // QSaveFile::commit() in Qt 6.4 can lose a buffered write error (a full disk) and still
-    // report success, so every byte is pushed out and checked before committing.
-    if (file.write(content) != content.size() || !file.flush() ||
-        file.error() != QFileDevice::NoError) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return Status::failure(why);
-    }
-    if (Status s = syncToDisk(file); !s.ok()) {
-        file.cancelWriting();
-        return s;
-    }
-    if (!file.commit())
-        return Status::failure(file.errorString());
-    syncFolderOf(path);
+    if (!S_ISREG(st.st_mode))
+        return Status::failure(QStringLiteral("Not a regular file: %1").arg(shown(path)));
     return Status::success();
+}
+
+// The new content goes into a file of its own, under a name that no one else can have made
+// (O_EXCL, and O_NOFOLLOW for good measure), and is on disk before it is renamed onto the name.
+// A rename replaces whatever the name holds by then, a link itself included, and never writes
+// through it; in a sticky folder, replacing another user's entry fails.
+Status replaceFile(const QString& path, const QByteArray& content) {
+    Target target;
+    if (Status s = openTarget(path, target); !s.ok())
+        return s;
+    removeLeftovers(target);
+    reachedStep(WriteStep::Inspected, path);
+
+    QByteArray temporary;
+    Descriptor file;
+    for (int attempt = 0; attempt < 100 && file.get() < 0; ++attempt) {
+        temporary = target.name + randomSuffix();
+        file = ::openat(target.folder.get(), temporary.constData(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                        target.exists ? S_IRUSR | S_IWUSR : 0666);
+        const int code = errno;
+        if (file.get() < 0 && code != EEXIST)
+            return failure(code, target.path);
+    }
+    if (file.get() < 0)
+        return failure(EEXIST, target.path);
+    // Marks the file as in use, so that another save's clearing of leftovers passes it by.
+    ::flock(file.get(), LOCK_EX | LOCK_NB);
+
+    Status s = Status::success();
+    // The new file takes the old one's permissions; the player keeps reading and writing it.
+    if (target.exists && ::fchmod(file.get(), target.mode | S_IRUSR | S_IWUSR) != 0)
+        s = failure(errno, target.path);
+    if (s.ok())
+        s = writeAll(file.get(), content, target.path);
+    if (s.ok() && ::fsync(file.get()) != 0)
+        s = failure(errno, target.path);
+    if (s.ok())
+        reachedStep(WriteStep::Written, path);
+    if (s.ok() && ::renameat(target.folder.get(), temporary.constData(), target.folder.get(),
+                             target.name.constData()) != 0)
+        s = failure(errno, target.path);
+    if (!s.ok()) {
+        ::unlinkat(target.folder.get(), temporary.constData(), 0);
+        return s;
+    }
+    file.close();
+    // The rename is on disk once the folder is.
+    ::fsync(target.folder.get());
+    return Status::success();
+}
+
+bool installedIn(const QString& executableFolder) {
+    return QFileInfo(executableFolder + QLatin1Char('/') + QLatin1String(InstalledMarker)).isFile();
+}
+
+// Only a folder that is the player's alone keeps others from planting or blocking the backup.
+QString defaultTempFolder() {
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    struct stat st {};
+    if (!runtime.startsWith('/') || ::stat(runtime.constData(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+        st.st_uid != ::geteuid() || (st.st_mode & 077) != 0)
+        return QStringLiteral("/tmp");
+    return QFile::decodeName(runtime);
 }
 
 } // namespace sorobina::disk::platform

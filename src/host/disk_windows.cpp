@@ -1,6 +1,7 @@
 #include "host/disk_platform.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <algorithm>
 #include <string>
@@ -30,8 +31,12 @@ QString systemError(DWORD code) {
     return reason.trimmed();
 }
 
+QString shown(const QString& path) {
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
+
 Status failure(DWORD code, const QString& path) {
-    return Status::failure(systemError(code) + QStringLiteral(": ") + path);
+    return Status::failure(systemError(code) + QStringLiteral(": ") + shown(path));
 }
 
 // The name is looked at without following a reparse point (a symbolic link or a junction):
@@ -56,9 +61,9 @@ Status checkReplaceable(const QString& path) {
     if (!inspected)
         return failure(code, path);
     if (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
-        return Status::failure(QStringLiteral("Link at a file name: %1").arg(path));
+        return Status::failure(QStringLiteral("Link at a file name: %1").arg(shown(path)));
     if ((tag.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) || type != FILE_TYPE_DISK)
-        return Status::failure(QStringLiteral("Not a regular file: %1").arg(path));
+        return Status::failure(QStringLiteral("Not a regular file: %1").arg(shown(path)));
     return Status::success();
 }
 
@@ -99,6 +104,26 @@ Status writeAll(HANDLE handle, const QByteArray& content, const QString& name) {
 
 } // namespace
 
+Status checkRegularFile(const QString& path) {
+    // Opened for its attributes alone, through links, as reading it will be.
+    const HANDLE handle =
+        ::CreateFileW(nativeName(path).c_str(), FILE_READ_ATTRIBUTES,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return failure(::GetLastError(), path);
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool inspected = ::GetFileInformationByHandle(handle, &info) != 0;
+    const DWORD code = ::GetLastError();
+    const DWORD type = ::GetFileType(handle);
+    ::CloseHandle(handle);
+    if (!inspected)
+        return failure(code, path);
+    if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || type != FILE_TYPE_DISK)
+        return Status::failure(QStringLiteral("Not a regular file: %1").arg(shown(path)));
+    return Status::success();
+}
+
 Status enterFolder(const QString& path) {
     if (path.isEmpty() || !::SetCurrentDirectoryW(nativeName(path).c_str()))
         return failure(path.isEmpty() ? DWORD{ERROR_PATH_NOT_FOUND} : ::GetLastError(), path);
@@ -108,19 +133,31 @@ Status enterFolder(const QString& path) {
 Status replaceFile(const QString& path, const QByteArray& content) {
     if (Status s = checkReplaceable(path); !s.ok())
         return s;
+    reachedStep(WriteStep::Inspected, path);
     QString name;
     DWORD code = ERROR_FILE_EXISTS;
     const HANDLE handle = createUnique(path, name, code);
     if (handle == INVALID_HANDLE_VALUE)
-        return failure(code, name);
-    Status s = writeAll(handle, content, name);
+        return failure(code, path);
+    Status s = writeAll(handle, content, path);
     ::CloseHandle(handle);
+    if (s.ok())
+        reachedStep(WriteStep::Written, path);
     if (s.ok() && !::MoveFileExW(nativeName(name).c_str(), nativeName(path).c_str(),
                                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         s = failure(::GetLastError(), path);
     if (!s.ok())
         ::DeleteFileW(nativeName(name).c_str());
     return s;
+}
+
+// The program's folder serves whenever it is writable, however the program was installed.
+bool installedIn(const QString&) {
+    return false;
+}
+
+QString defaultTempFolder() {
+    return QStringLiteral("c:\\windows\\temp");
 }
 
 } // namespace sorobina::disk::platform

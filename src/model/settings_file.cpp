@@ -1,7 +1,9 @@
 #include "model/settings_file.h"
 
+#include "host/disk.h"
 #include "host/host.h"
 
+#include <QDir>
 #include <QStringConverter>
 #include <algorithm>
 #include <array>
@@ -153,11 +155,7 @@ enum class LastTempPath { None, Rejected, Accepted };
 } // namespace
 
 QString DefaultTempFolder() {
-#ifdef Q_OS_WIN
-    return QStringLiteral("c:\\windows\\temp");
-#else
-    return QStringLiteral("/tmp");
-#endif
+    return disk::defaultTempFolder();
 }
 
 void ReadSettings(Host& host, Settings& settings) {
@@ -203,7 +201,7 @@ void ReadSettings(Host& host, Settings& settings) {
             } else if (value == QLatin1StringView("<<")) {
                 settings.TempFolder = host.applicationFolder();
             } else if (CanEnterFolder(host, value)) {
-                settings.TempFolder = value;
+                settings.TempFolder = AbsoluteFolder(host, value);
                 lastTempPath = LastTempPath::Accepted;
             } else {
                 lastTempPath = LastTempPath::Rejected;
@@ -241,6 +239,15 @@ bool CanEnterFolder(Host& host, const QString& path) {
         return false;
     host.setCurrentDirectory(noted);
     return true;
+}
+
+QString AbsoluteFolder(Host& host, const QString& path) {
+    if (!QDir::isRelativePath(path))
+        return path;
+    const QString current = host.currentDirectory();
+    const bool endsWithSeparator =
+        current.endsWith(QLatin1Char('/')) || current.endsWith(QDir::separator());
+    return endsWithSeparator ? current + path : current + QDir::separator() + path;
 }
 
 bool CanUseTempFolder(Host& host, const QString& path) {

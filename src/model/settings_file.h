@@ -27,6 +27,11 @@ void WriteSettings(Host& host, const Settings& settings, bool useProgramFolder);
 // An empty path fails.
 bool CanEnterFolder(Host& host, const QString& path);
 
+// The folder that path names from the current directory of this moment: a relative path with
+// the current directory put before it, an absolute one exactly as given. A temporary folder is
+// kept so, as the save enters it from wherever the current directory has gone since.
+QString AbsoluteFolder(Host& host, const QString& path);
+
 // Whether path can serve as the temporary folder and be kept in the settings file: it can be
 // entered, and it holds no line break, which would split its line in the file.
 bool CanUseTempFolder(Host& host, const QString& path);

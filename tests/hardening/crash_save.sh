@@ -85,6 +85,10 @@ recover() {
   if ! "$child" "$kind" NEW "$app" || [ "$(state)" != new ]; then
     fail "$label: the next save after it does not work"
   fi
+  # That save takes away what an interrupted one left in the folders it writes.
+  local left
+  left=$(cd "$app" && { ls -A | grep -v -x -e "$file" -e tmp; ls -A tmp; } | tr '\n' ' ')
+  [ -n "$left" ] && fail "$label: the next save left behind: $left"
 }
 
 # The list of calls: "name count", in the order strace reports them.
@@ -185,7 +189,7 @@ for spec in write:error=ENOSPC write:error=EIO fsync,fdatasync:error=EIO \
 done
 
 echo "$kind: $runs runs, $kills kills ($in_save of them in the save itself), $errors failed" \
-  "calls, $lost times $file lost, $strays stray files left beside it"
+  "calls, $lost times $file lost, $strays stray files left beside it for the next save to remove"
 if [ $failures -ne 0 ]; then
   echo "$failures checks failed"
   exit 1

@@ -445,7 +445,9 @@ void TestBadFiles::saveOver_data() {
         };
         row("as a folder", Shape::Folder, "", false,
             name == settings ? Saved::NotAtAll : Saved::Refused);
-        row("as a FIFO", Shape::Fifo, "", false, Saved::Replaced);
+        // Only a regular file or a missing name is replaced.
+        row("as a FIFO", Shape::Fifo, "", false,
+            name == settings ? Saved::NotAtAll : Saved::Refused);
         row("of 10 MB", Shape::Bytes, "", false, Saved::Replaced);
         if (name == backup) {
             row("as another user's link to a file of the player's", Shape::Link,

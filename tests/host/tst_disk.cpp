@@ -6,16 +6,25 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <limits>
 #include <new>
 
 #ifdef Q_OS_LINUX
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 #endif
 
 using namespace sorobina;
 using namespace sorobina::testing;
+
+Q_DECLARE_METATYPE(sorobina::disk::WriteStep)
 
 class TestDisk : public QObject {
     Q_OBJECT
@@ -28,8 +37,18 @@ private slots:
     void onlyRegularFilesAreRead();
     void readLines_data();
     void readLines();
+    void readFailuresGiveTheSystemsReason_data();
+    void readFailuresGiveTheSystemsReason();
     void folderThatCannotBeEntered();
+    void applicationFolder_data();
     void applicationFolder();
+    void linkPlantedBetweenTheStepsIsReplaced_data();
+    void linkPlantedBetweenTheStepsIsReplaced();
+    void linkToWhatIsNoRegularFileIsRefused_data();
+    void linkToWhatIsNoRegularFileIsRefused();
+    void leftoversOfAKilledSaveGo();
+    void defaultTempFolderIsThePlayersOwn_data();
+    void defaultTempFolderIsThePlayersOwn();
 
 private:
     QTemporaryDir dir_;
@@ -70,7 +89,7 @@ void TestDisk::fullFileSystemKeepsTheOldFile() {
     const Status s =
         copy ? disk::copyFile(dir_.filePath("source"), path) : disk::writeFile(path, content);
     QVERIFY(!s.ok());
-    QCOMPARE(s.error(), QStringLiteral("No space left on device"));
+    QCOMPARE(s.error(), "No space left on device: " + path);
     QCOMPARE(Contents(path), old);
     QCOMPARE(Entries(full), (QStringList{"filler", "Sorobina.dat"}));
 }
@@ -184,6 +203,40 @@ void TestDisk::readLines() {
     QCOMPARE(taken, lines);
 }
 
+void TestDisk::readFailuresGiveTheSystemsReason_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << "missing"
+                             << "No such file or directory";
+    QTest::newRow("below a file") << "below a file"
+                                  << "Not a directory";
+    QTest::newRow("link loop") << "link loop"
+                               << "Too many levels of symbolic links";
+}
+
+// Only a missing file is reported as missing: the other failures of the checks say what they
+// are, and each names the file.
+void TestDisk::readFailuresGiveTheSystemsReason() {
+#ifdef Q_OS_LINUX
+    const QTemporaryDir work;
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QString path = work.filePath("reason-" + kind);
+    if (kind == "below a file") {
+        QVERIFY(Put(path, "a file"));
+        path += "/Sorobina.dat";
+    }
+    if (kind == "link loop")
+        QVERIFY(QFile::link(path, path));
+    QByteArray content;
+    const Status s = disk::readFile(path, 1620, content);
+    QCOMPARE(s.error(), reason + ": " + path);
+    QCOMPARE(disk::probeFile(path).error(), reason + ": " + path);
+#else
+    QSKIP("The reasons are the system's own; POSIX texts are checked here");
+#endif
+}
+
 void TestDisk::folderThatCannotBeEntered() {
     const QString before = disk::currentDirectory();
     const QString gone = dir_.filePath("gone");
@@ -193,18 +246,227 @@ void TestDisk::folderThatCannotBeEntered() {
     QCOMPARE(disk::currentDirectory(), before);
 }
 
-void TestDisk::applicationFolder() {
-    QCOMPARE(disk::applicationFolder(dir_.path() + "/"), dir_.path());
+void TestDisk::applicationFolder_data() {
+    QTest::addColumn<QString>("executableFolder");
+    QTest::addColumn<bool>("marker");
+    QTest::addColumn<bool>("perUser");
+    QTest::newRow("writable") << "bin" << false << false;
     // A folder the player cannot write to gives way to one of their own, made on the spot.
+    QTest::newRow("not there") << "no-such-folder" << false << true;
+#ifdef Q_OS_WIN
+    // The program's folder serves whenever it is writable, for every kind of install.
+    QTest::newRow("installed") << "bin" << true << false;
+#else
+    // An installed copy keeps the player's files out of its prefix, even for root.
+    QTest::newRow("installed") << "bin" << true << true;
+#endif
+}
+
+void TestDisk::applicationFolder() {
+    QFETCH(QString, executableFolder);
+    QFETCH(bool, marker);
+    QFETCH(bool, perUser);
+    const QString folder = dir_.filePath(executableFolder);
+    if (executableFolder == "bin")
+        QVERIFY(QDir().mkpath(folder));
+    if (marker)
+        QVERIFY(Put(folder + "/" + disk::InstalledMarker, "installed"));
     const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", QFile::encodeName(dir_.filePath("data")));
-    const QString perUser = disk::applicationFolder(dir_.filePath("no-such-folder"));
+    const QString chosen = disk::applicationFolder(folder + "/");
     if (dataHome.isNull())
         qunsetenv("XDG_DATA_HOME");
     else
         qputenv("XDG_DATA_HOME", dataHome);
-    QCOMPARE(perUser, dir_.filePath("data/Sorobina"));
-    QVERIFY(QFileInfo(perUser).isDir());
+    QFile::remove(folder + "/" + disk::InstalledMarker);
+    QCOMPARE(chosen, perUser ? dir_.filePath("data/Sorobina") : folder);
+    QVERIFY(QFileInfo(chosen).isDir());
+}
+
+void TestDisk::linkPlantedBetweenTheStepsIsReplaced_data() {
+    QTest::addColumn<disk::WriteStep>("step");
+    QTest::newRow("after the name was looked at") << disk::WriteStep::Inspected;
+    QTest::newRow("after the new file was written") << disk::WriteStep::Written;
+}
+
+// Another user who swaps the name for a link while the save runs must not have the save
+// write to the link's target: whatever the name holds at the end is replaced, link and all.
+void TestDisk::linkPlantedBetweenTheStepsIsReplaced() {
+#ifdef Q_OS_UNIX
+    const QTemporaryDir work;
+    QFETCH(disk::WriteStep, step);
+    const QString folder = work.filePath("shared");
+    QVERIFY(QDir().mkpath(folder));
+    const QString victim = work.filePath("letter.txt");
+    QVERIFY(Put(victim, "Dear player"));
+    const QString backup = folder + "/Sorobina.bak";
+    QVERIFY(Put(backup, "stale backup"));
+    int planted = 0;
+    disk::setWriteHook([&](disk::WriteStep at, const QString& path) {
+        if (at != step || path != backup)
+            return;
+        QFile::remove(backup);
+        planted += QFile::link(victim, backup) ? 1 : 0;
+    });
+    const QByteArray content(1620, 'n');
+    const Status s = disk::writeFile(backup, content);
+    disk::setWriteHook({});
+    QCOMPARE(planted, 1);
+    QVERIFY2(s.ok(), qPrintable(s.error()));
+    QCOMPARE(Contents(victim), QByteArray("Dear player"));
+    QVERIFY(!QFileInfo(backup).isSymLink());
+    QCOMPARE(Contents(backup), content);
+    QCOMPARE(Entries(folder), QStringList{"Sorobina.bak"});
+#else
+    QSKIP("Windows: the replace follows no reparse point at the name; links are a POSIX test");
+#endif
+}
+
+void TestDisk::linkToWhatIsNoRegularFileIsRefused_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("device") << "device";
+    QTest::newRow("fifo") << "fifo";
+    QTest::newRow("socket") << "socket";
+    QTest::newRow("folder") << "folder";
+}
+
+// Root's save through Sorobina.dat -> /dev/zero replaced the device node with a file. Only a
+// link to a regular file (or to nothing yet) is written through.
+void TestDisk::linkToWhatIsNoRegularFileIsRefused() {
+#ifdef Q_OS_LINUX
+    const QTemporaryDir work;
+    QFETCH(QString, kind);
+    const QString thing = work.filePath("thing-" + kind);
+    const QByteArray name = QFile::encodeName(thing);
+    int made = -1;
+    mode_t type = 0;
+    if (kind == "device") {
+        if (::geteuid() != 0)
+            QSKIP("Only root can make a device node (mknod)");
+        made = ::mknod(name.constData(), S_IFCHR | 0600, makedev(1, 5));
+        type = S_IFCHR;
+    } else if (kind == "fifo") {
+        made = ::mkfifo(name.constData(), 0600);
+        type = S_IFIFO;
+    } else if (kind == "socket") {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        QVERIFY(size_t(name.size()) < sizeof address.sun_path);
+        std::copy(name.begin(), name.end(), address.sun_path);
+        made = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::close(fd);
+        type = S_IFSOCK;
+    } else {
+        made = QDir().mkdir(thing) ? 0 : -1;
+        type = S_IFDIR;
+    }
+    QCOMPARE(made, 0);
+    const QString link = work.filePath("Sorobina-" + kind + ".dat");
+    QVERIFY(QFile::link(thing, link));
+
+    const Status s = disk::writeFile(link, QByteArray(1620, 'n'));
+    QCOMPARE(s.error(), "Not a regular file: " + link + " -> " + thing);
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(QFileInfo(link).symLinkTarget(), thing);
+    struct stat st {};
+    QCOMPARE(::lstat(name.constData(), &st), 0);
+    QCOMPARE(st.st_mode & S_IFMT, type);
+#else
+    QSKIP("Windows: a reparse point at the name is refused; device links are a POSIX test");
+#endif
+}
+
+// A save killed midway leaves its new file under the name it was written under; the next
+// save takes away such files of the player's own, and nothing else.
+void TestDisk::leftoversOfAKilledSaveGo() {
+#ifdef Q_OS_LINUX
+    const QTemporaryDir work;
+    const QString folder = work.filePath("leftovers");
+    QVERIFY(QDir().mkpath(folder + "/Sorobina.dat.Folder"));
+    const QStringList gone = {"Sorobina.dat.Ab12Cd", "Sorobina.dat.zzzzzz"};
+    const QStringList kept = {"Sorobina.dat.Ab12C",  "Sorobina.dat.Ab12Cd7", "Sorobina.dat.Ab-2Cd",
+                              "Sorobina.ini.Ab12Cd", "Sorobina.dat.Locked",  "Sorobina.dat.Linked",
+                              "Sorobina.dat.Folder", "xSorobina.dat.Ab12Cd"};
+    for (const QString& name : gone + kept) {
+        if (name != "Sorobina.dat.Folder" && name != "Sorobina.dat.Linked")
+            QVERIFY(Put(folder + "/" + name, "left over"));
+    }
+    const QString victim = work.filePath("kept.txt");
+    QVERIFY(Put(victim, "the player's"));
+    QVERIFY(QFile::link(victim, folder + "/Sorobina.dat.Linked"));
+    // A save running at the same time holds its new file locked.
+    const int locked =
+        ::open(QFile::encodeName(folder + "/Sorobina.dat.Locked").constData(), O_RDONLY);
+    QVERIFY(locked >= 0);
+    QCOMPARE(::flock(locked, LOCK_EX), 0);
+    QStringList others;
+    if (::geteuid() == 0) {
+        QVERIFY(Put(folder + "/Sorobina.dat.Nobody", "another user's"));
+        QCOMPARE(
+            ::chown(QFile::encodeName(folder + "/Sorobina.dat.Nobody").constData(), 65534, 65534),
+            0);
+        others << "Sorobina.dat.Nobody";
+    }
+
+    const QByteArray content(1620, 'n');
+    const Status s = disk::writeFile(folder + "/Sorobina.dat", content);
+    ::close(locked);
+    QVERIFY2(s.ok(), qPrintable(s.error()));
+    QStringList expected = kept + others + QStringList{"Sorobina.dat"};
+    expected.sort(Qt::CaseInsensitive);
+    QCOMPARE(Entries(folder), expected);
+    QCOMPARE(Contents(victim), QByteArray("the player's"));
+    QCOMPARE(Contents(folder + "/Sorobina.dat"), content);
+#else
+    QSKIP("Leftovers are a POSIX matter: the Windows replace leaves none behind on a kill");
+#endif
+}
+
+void TestDisk::defaultTempFolderIsThePlayersOwn_data() {
+    QTest::addColumn<QString>("runtime"); // {dir} is a fresh folder; empty: unset
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("others");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("unset") << "" << 0700 << false << false;
+    QTest::newRow("the player's alone") << "{dir}" << 0700 << false << true;
+    QTest::newRow("open to others") << "{dir}" << 0755 << false << false;
+    QTest::newRow("relative") << "run" << 0700 << false << false;
+    QTest::newRow("missing") << "{dir}/gone" << 0700 << false << false;
+    QTest::newRow("another user's") << "{dir}" << 0700 << true << false;
+}
+
+// "/tmp" is shared: anyone's "/tmp/Sorobina.bak" would block every other player's save.
+void TestDisk::defaultTempFolderIsThePlayersOwn() {
+#ifdef Q_OS_UNIX
+    const QTemporaryDir work;
+    QFETCH(QString, runtime);
+    QFETCH(int, mode);
+    QFETCH(bool, others);
+    QFETCH(bool, taken);
+    const QString folder = work.filePath("runtime");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(::chmod(QFile::encodeName(folder).constData(), static_cast<mode_t>(mode)) == 0);
+    if (others) {
+        if (::geteuid() != 0)
+            QSKIP("Only root can give a folder to another user");
+        QVERIFY(::chown(QFile::encodeName(folder).constData(), 65534, 65534) == 0);
+    }
+    runtime.replace("{dir}", folder);
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    if (runtime.isEmpty())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    const QString chosen = disk::defaultTempFolder();
+    if (saved.isNull())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", saved);
+    QCOMPARE(chosen, taken ? folder : QStringLiteral("/tmp"));
+#else
+    QSKIP("Windows: the default temporary folder is c:\\windows\\temp");
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestDisk)

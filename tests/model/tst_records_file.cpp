@@ -1,6 +1,7 @@
 #include "host/scripted_host.h"
 #include "model/game_state.h"
 #include "model/records_file.h"
+#include "model/settings_file.h"
 #include "support/disk_fixtures.h"
 #include "support/test_files.h"
 #include "support/test_game.h"
@@ -121,6 +122,7 @@ private slots:
     void recordsPath_data();
     void recordsPath();
     void temporaryFolderIsTheApplicationFolder();
+    void relativeTemporaryFolderAfterAnAbort();
     void fullFileSystem_data();
     void fullFileSystem();
 
@@ -368,11 +370,16 @@ void TestRecordsFile::longerFileKeepsOnlyTheImage() {
 
 void TestRecordsFile::writeFailure_data() {
     QTest::addColumn<Obstacle>("obstacle");
-    QTest::addColumn<QString>("why"); // empty: the system's own description
-    QTest::newRow("records file replaced by a folder") << Obstacle::RecordsAreAFolder << "";
-    QTest::newRow("read-only records file") << Obstacle::ReadOnlyRecords << "";
-    QTest::newRow("immutable records file") << Obstacle::ImmutableRecords << "";
-    QTest::newRow("read-only application folder") << Obstacle::ReadOnlyApplicationFolder << "";
+    // The system's reason and the file or folder it is about; {app} is the application folder.
+    QTest::addColumn<QString>("why");
+    QTest::newRow("records file replaced by a folder")
+        << Obstacle::RecordsAreAFolder << "Not a regular file: {app}/Sorobina.dat";
+    QTest::newRow("read-only records file")
+        << Obstacle::ReadOnlyRecords << "Permission denied: {app}/Sorobina.dat";
+    QTest::newRow("immutable records file")
+        << Obstacle::ImmutableRecords << "Operation not permitted: {app}/Sorobina.dat";
+    QTest::newRow("read-only application folder")
+        << Obstacle::ReadOnlyApplicationFolder << "Permission denied: {app}/Sorobina.dat";
     QTest::newRow("temporary folder gone") << Obstacle::TemporaryFolderGone << "";
     QTest::newRow("negative score") << Obstacle::NegativeScore << "Overflow";
     QTest::newRow("backup cannot be written")
@@ -383,6 +390,7 @@ void TestRecordsFile::writeFailure_data() {
 void TestRecordsFile::writeFailure() {
     QFETCH(Obstacle, obstacle);
     QFETCH(QString, why);
+    why.replace("{app}", app_);
     const QString records = app_ + "/Sorobina.dat";
     const QByteArray old = ImageOf(Pattern({42}, 17));
     if (obstacle == Obstacle::RecordsAreAFolder)
@@ -449,10 +457,7 @@ void TestRecordsFile::writeFailure() {
     QCOMPARE(host.messages.size(), 1u);
     const QStringList lines = host.messages[0].text.split('\r');
     QCOMPARE(lines.size(), 6);
-    if (why.isEmpty())
-        QVERIFY2(!lines[1].isEmpty(), "the system's description is missing");
-    else
-        QCOMPARE(lines[1], why);
+    QCOMPARE(lines[1], why);
     QCOMPARE(host.messages[0].text, WriteFailure(lines[1]));
     QCOMPARE(host.messages[0].icon, MessageIcon::Error);
     QCOMPARE(host.messages[0].buttons, MessageButtons::AbortRetryIgnore);
@@ -581,6 +586,25 @@ void TestRecordsFile::recordsPath() {
     QVERIFY(host.journal.contains("copy Sorobina.bak -> " + Placed({records}).first()));
 }
 
+// An Abort leaves the current directory in the temporary folder; a folder read as "sub" must
+// still be found from there, or Retry and every later Exit could never succeed.
+void TestRecordsFile::relativeTemporaryFolderAfterAnAbort() {
+    QVERIFY(QDir().mkpath(app_ + "/sub"));
+    QVERIFY(Put(app_ + "/Sorobina.ini", "temp=sub\r\n"));
+    ScriptedHost host = MakeHost();
+    GameState state = StateWith(Pattern({7}, 7));
+    ReadSettings(host, state.settings);
+    QCOMPARE(state.settings.TempFolder, QDir::toNativeSeparators(app_ + "/sub"));
+
+    host.failNext(ScriptedHost::Op::CopyFile, "Text file busy");
+    host.answers = {MessageAnswer::Abort};
+    SaveRecordsAndExit(host, state);
+    QCOMPARE(host.messages.size(), 1u);
+    QVERIFY(Ends([&] { SaveRecordsAndExit(host, state); }));
+    QCOMPARE(host.messages.size(), 1u);
+    QCOMPARE(Contents(app_ + "/Sorobina.dat"), ImageOf(state.records));
+}
+
 void TestRecordsFile::temporaryFolderIsTheApplicationFolder() {
     QVERIFY(Put(app_ + "/Sorobina.dat", ImageOf(Pattern({3}, 3))));
     const RecordTable table = Pattern({8}, 8);
@@ -618,7 +642,9 @@ void TestRecordsFile::fullFileSystem() {
     QVERIFY(Ends([&] { SaveRecordsAndExit(host, state); }));
 
     QCOMPARE(host.messages.size(), 1u);
-    QCOMPARE(host.messages[0].text, WriteFailure("No space left on device"));
+    // The description says which of the two folders ran out of space.
+    const QString written = recordsOnIt ? app_ + "/Sorobina.dat" : temp_ + "/Sorobina.bak";
+    QCOMPARE(host.messages[0].text, WriteFailure("No space left on device: " + written));
     QCOMPARE(Contents(app_ + "/Sorobina.dat"), old);
     const QStringList onFull =
         recordsOnIt ? QStringList{"filler", "Sorobina.dat"} : QStringList{"filler"};

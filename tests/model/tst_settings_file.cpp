@@ -72,6 +72,7 @@ QString TestSettingsFile::expand(QString text) const {
     text.replace("{app}", QDir::toNativeSeparators(path("app")));
     text.replace("{dir}", QDir::toNativeSeparators(path("Temp Folder A")));
     text.replace("{eq}", QDir::toNativeSeparators(path("Temp=B")));
+    text.replace("{work}", QDir::toNativeSeparators(path("work")));
     text.replace("{missing}", QDir::toNativeSeparators(path("No Such Folder")));
     text.replace("{default}", DefaultTempFolder());
     return text;
@@ -128,6 +129,11 @@ void TestSettingsFile::read_data() {
     QTest::newRow("missing folder") << "temp={missing}" << 1 << 2 << 1 << 1 << app;
     QTest::newRow("path holding =, split at the first")
         << "temp={eq}" << 1 << 2 << 1 << 1 << "{eq}";
+    // Kept as the folder it names now, wherever the current directory goes later.
+    QTest::newRow("relative folder")
+        << "temp=../Temp Folder A" << 1 << 2 << 1 << 1 << "{work}/../Temp Folder A";
+    QTest::newRow("absolute folder kept exactly")
+        << "temp={work}/../Temp Folder A" << 1 << 2 << 1 << 1 << "{work}/../Temp Folder A";
     QTest::newRow("ideographic space is part of the path")
         << QStringLiteral("temp={dir}\u3000") << 1 << 2 << 1 << 1 << app;
     QTest::newRow("<< after a path") << "temp={dir}\r\ntemp=<<" << 1 << 2 << 1 << 1 << app;

@@ -284,7 +284,7 @@ void Setup::OKsClick() {
     settings_.ContestLevel = static_cast<std::int16_t>(ContestOption + 1);
     if (Combo1->currentIndex() >= 0)
         settings_.RangeIndex = static_cast<std::uint8_t>(Combo1->currentIndex());
-    settings_.TempFolder = folder;
+    settings_.TempFolder = AbsoluteFolder(host_, folder);
     WriteSettings(host_, settings_, useProgramFolder);
     accept();
 }

@@ -479,7 +479,10 @@ void TestSetup::okTestsTheFolderAsTheReaderDoes() {
     Settings read;
     SetDefaultSettings(read, path("app"));
     ReadSettings(host, read);
-    QCOMPARE(read.TempFolder == expand(folder), good);
+    // Both keep a relative folder as the folder it names from the current directory.
+    const QString kept =
+        QDir::isRelativePath(expand(folder)) ? path("work") + "/" + folder : expand(folder);
+    QCOMPARE(read.TempFolder == kept, good);
 
     GameState state = defaults();
     open(host, state, [&](Setup& dialog) {
@@ -490,7 +493,7 @@ void TestSetup::okTestsTheFolderAsTheReaderDoes() {
             dialog.Command1->click();
     });
     QCOMPARE(finished_, good ? int(QDialog::Accepted) : int(QDialog::Rejected));
-    QCOMPARE(state.settings.TempFolder == expand(folder), good);
+    QCOMPARE(state.settings.TempFolder == kept, good);
 }
 
 void TestSetup::okWithTheBoxTickedIgnoresTheText() {
