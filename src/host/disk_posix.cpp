@@ -71,8 +71,8 @@ struct Target {
 // What a link at the target names, as the link holds it and as a path from here.
 bool readLink(const Target& link, QString& text, QString& destination) {
     std::array<char, PATH_MAX> buffer{};
-    const ssize_t length = ::readlinkat(link.folder.get(), link.name.constData(), buffer.data(),
-                                        buffer.size() - 1);
+    const ssize_t length =
+        ::readlinkat(link.folder.get(), link.name.constData(), buffer.data(), buffer.size() - 1);
     if (length < 0)
         return false;
     text = QFile::decodeName(QByteArray(buffer.data(), length));

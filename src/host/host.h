@@ -33,6 +33,23 @@ enum class MessageIcon { None, Error, Warning };
 enum class MessageButtons { Ok, AbortRetryIgnore };
 enum class MessageAnswer { Ok, Abort, Retry, Ignore };
 
+// How message boxes answer once the host is closing the program and no one may be there to
+// answer: OK, and for Abort/Retry/Ignore one Retry, then Ignore, which gives the save up.
+class UnattendedAnswers {
+public:
+    MessageAnswer next(MessageButtons buttons) {
+        if (buttons == MessageButtons::Ok)
+            return MessageAnswer::Ok;
+        if (retried_)
+            return MessageAnswer::Ignore;
+        retried_ = true;
+        return MessageAnswer::Retry;
+    }
+
+private:
+    bool retried_ = false;
+};
+
 // Everything the game takes from its surroundings. The model and the screens call only this;
 // main() hands them the Qt implementation, tests a ScriptedHost.
 class Host {
@@ -98,6 +115,14 @@ public:
 
     // Ends the program at once; never returns.
     [[noreturn]] virtual void endProgram() = 0;
+
+    // The host is closing the program (a signal, the end of the session): from now on nothing
+    // waits on the player, who may be gone. Message boxes are not shown and answer as
+    // UnattendedAnswers does; modal screens are not shown; a box or modal screen already open
+    // is answered so, or closed as its close box closes it.
+    virtual void closeUnattended() = 0;
+    // Whether a message box or a modal screen is open, its caller waiting for it to close.
+    virtual bool insideModal() const = 0;
 };
 
 } // namespace sorobina

@@ -11,8 +11,10 @@
 #include <QDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -41,9 +43,32 @@ QString visibleLines(QString text) {
     return text;
 }
 
+// The Abort/Retry/Ignore box has no Cancel, as on Windows: Escape and the close box do
+// nothing, so that a stray key cannot end the program at start-up.
+class NoCancel : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+        return event->type() == QEvent::KeyPress &&
+               static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel);
+    }
+};
+
 } // namespace
 
+int QtHost::exec(QDialog& dialog) {
+    open_.emplace_back(&dialog);
+    const int result = dialog.exec();
+    open_.pop_back();
+    return result;
+}
+
 MessageAnswer QtHost::message(const QString& text, MessageIcon icon, MessageButtons buttons) {
+    if (unattended_)
+        return unattendedAnswers_.next(buttons);
     QMessageBox box;
     box.setWindowTitle(QStringLiteral("Sorobina"));
     box.setText(visibleLines(text));
@@ -62,16 +87,18 @@ MessageAnswer QtHost::message(const QString& text, MessageIcon icon, MessageButt
     LeaveRoomForTitle(box);
     if (buttons == MessageButtons::Ok) {
         box.setStandardButtons(QMessageBox::Ok);
-        box.exec();
+        exec(box);
         return MessageAnswer::Ok;
     }
     box.setStandardButtons(QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
     box.setDefaultButton(QMessageBox::Retry);
+    NoCancel noCancel;
+    box.installEventFilter(&noCancel);
     // The message's own lines name the answers [中止], [再試行] and [無視].
     box.button(QMessageBox::Abort)->setText(QStringLiteral("中止"));
     box.button(QMessageBox::Retry)->setText(QStringLiteral("再試行"));
     box.button(QMessageBox::Ignore)->setText(QStringLiteral("無視"));
-    switch (box.exec()) {
+    switch (exec(box)) {
     case QMessageBox::Abort:
         return MessageAnswer::Abort;
     case QMessageBox::Ignore:
@@ -82,10 +109,12 @@ MessageAnswer QtHost::message(const QString& text, MessageIcon icon, MessageButt
 }
 
 void QtHost::showModal(QWidget& screen, QWidget* owner) {
+    if (unattended_)
+        return;
     if (owner && screen.parentWidget() != owner)
         screen.setParent(owner, screen.windowFlags());
     if (auto* dialog = qobject_cast<QDialog*>(&screen)) {
-        dialog->exec();
+        exec(*dialog);
         return;
     }
     screen.setWindowModality(Qt::ApplicationModal);
@@ -168,6 +197,39 @@ void QtHost::endProgram() {
     std::fflush(nullptr);
     // At once, as the game expects: no window gets a close event on the way out.
     std::_Exit(EXIT_SUCCESS);
+}
+
+void QtHost::closeUnattended() {
+    unattended_ = true;
+    // Innermost first; each one's exec() returns once the code below it runs again.
+    for (auto it = open_.rbegin(); it != open_.rend(); ++it) {
+        QDialog* dialog = *it;
+        if (!dialog)
+            continue;
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        if (!box) {
+            dialog->reject();
+            continue;
+        }
+        const bool abortRetryIgnore = box->button(QMessageBox::Retry) != nullptr;
+        switch (unattendedAnswers_.next(abortRetryIgnore ? MessageButtons::AbortRetryIgnore
+                                                         : MessageButtons::Ok)) {
+        case MessageAnswer::Retry:
+            box->button(QMessageBox::Retry)->click();
+            break;
+        case MessageAnswer::Ignore:
+            box->button(QMessageBox::Ignore)->click();
+            break;
+        default:
+            box->button(QMessageBox::Ok)->click();
+            break;
+        }
+    }
+}
+
+bool QtHost::insideModal() const {
+    return std::any_of(open_.begin(), open_.end(),
+                       [](const QPointer<QDialog>& d) { return !d.isNull(); });
 }
 
 } // namespace sorobina

@@ -2,8 +2,12 @@
 
 #include "host/host.h"
 
+#include <QPointer>
 #include <cstdint>
 #include <random>
+#include <vector>
+
+class QDialog;
 
 namespace sorobina {
 
@@ -32,10 +36,18 @@ public:
     QDateTime localTime() override;
     Status startProgram(const QString& commandLine, std::function<void()> whenFailed) override;
     [[noreturn]] void endProgram() override;
+    void closeUnattended() override;
+    bool insideModal() const override;
 
 private:
+    // Runs dialog modally, kept in open_ meanwhile so that closeUnattended() can close it.
+    int exec(QDialog& dialog);
+
     std::mt19937 generator_;
     QString applicationFolder_;
+    std::vector<QPointer<QDialog>> open_;
+    bool unattended_ = false;
+    UnattendedAnswers unattendedAnswers_;
 };
 
 // The random draw that 32 random bits give, 0 <= v < 1, as QtHost::randomDraw takes it.

@@ -10,6 +10,22 @@
 
 namespace sorobina {
 
+namespace {
+
+// A box or modal screen counted as open while its script runs, and counted down even when
+// the script ends the program.
+struct Open {
+    explicit Open(int& depth) : depth_(++depth) {}
+    ~Open() { --depth_; }
+    Open(const Open&) = delete;
+    Open& operator=(const Open&) = delete;
+
+private:
+    int& depth_;
+};
+
+} // namespace
+
 ScriptedHost::ScriptedHost()
     : appFolder(disk::currentDirectory()),
       clock(QDate(2026, 12, 20), QTime(9, 41, 7), QTimeZone(9 * 3600)) {}
@@ -29,10 +45,19 @@ bool ScriptedHost::takeFailure(Op op, Status& status) {
 }
 
 MessageAnswer ScriptedHost::message(const QString& text, MessageIcon icon, MessageButtons buttons) {
+    if (unattended) {
+        journal << QStringLiteral("unseen message");
+        return unattendedAnswers_.next(buttons);
+    }
     messages.push_back({QStringLiteral("Sorobina"), text, icon, buttons});
     journal << QStringLiteral("message");
-    if (whileShown)
+    if (whileShown) {
+        const Open open(modalDepth_);
         whileShown(messages.back());
+    }
+    // As the Qt host answers a box that is up when the host starts closing the program.
+    if (unattended)
+        return unattendedAnswers_.next(buttons);
     if (!answers.empty()) {
         const MessageAnswer answer = answers.front();
         answers.pop_front();
@@ -42,11 +67,16 @@ MessageAnswer ScriptedHost::message(const QString& text, MessageIcon icon, Messa
 }
 
 void ScriptedHost::showModal(QWidget& screen, QWidget*) {
+    if (unattended) {
+        journal << QStringLiteral("unseen modal ") + screen.objectName();
+        return;
+    }
     journal << QStringLiteral("modal ") + screen.objectName();
     if (modalScreens.empty())
         return;
     const auto drive = std::move(modalScreens.front());
     modalScreens.pop_front();
+    const Open open(modalDepth_);
     drive(screen);
 }
 
@@ -171,6 +201,15 @@ void ScriptedHost::endProgram() {
     ended = true;
     journal << QStringLiteral("end");
     throw ProgramEnded{};
+}
+
+void ScriptedHost::closeUnattended() {
+    unattended = true;
+    journal << QStringLiteral("close unattended");
+}
+
+bool ScriptedHost::insideModal() const {
+    return modalDepth_ > 0;
 }
 
 } // namespace sorobina

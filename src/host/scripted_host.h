@@ -22,7 +22,8 @@
 // draws come from `draws` in order, then from a fixed generator. endProgram() throws
 // ProgramEnded, so a test sees the end without its own process ending. File and folder
 // services act on the real file system through the same code as the game; applicationFolder
-// is whatever the test sets (the current directory by default).
+// is whatever the test sets (the current directory by default). While a driver runs, the
+// screen counts as open (insideModal()).
 
 #include "host/host.h"
 
@@ -64,7 +65,9 @@ public:
 
     std::deque<MessageAnswer> answers;
     std::vector<ShownMessage> messages;
-    // Runs while each message box is up, before it is answered: what the game left on screen.
+    // Runs while each message box is up, before it is answered: what the game left on screen,
+    // or what else happens meanwhile, such as the host closing the program. The box counts as
+    // open (insideModal()) while it runs.
     std::function<void(const ShownMessage&)> whileShown;
     std::deque<std::function<void(QWidget&)>> modalScreens;
     std::deque<float> draws;
@@ -100,11 +103,19 @@ public:
     QDateTime localTime() override;
     Status startProgram(const QString& commandLine, std::function<void()> whenFailed) override;
     [[noreturn]] void endProgram() override;
+    void closeUnattended() override;
+    bool insideModal() const override;
+
+    // Set by closeUnattended(): boxes then answer unseen ("unseen message" in the journal,
+    // nothing in messages) and modal screens are skipped ("unseen modal NAME").
+    bool unattended = false;
 
 private:
     bool takeFailure(Op op, Status& status);
 
     std::vector<std::pair<Op, QString>> failures_;
+    UnattendedAnswers unattendedAnswers_;
+    int modalDepth_ = 0;
     std::mt19937 generator_{20061};
 };
 

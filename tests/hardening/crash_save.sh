@@ -175,7 +175,8 @@ done <<<"$calls"
 
 # Every call of a kind fails: the save cannot have worked, and must say so.
 for spec in write:error=ENOSPC write:error=EIO fsync,fdatasync:error=EIO \
-  rename,renameat,renameat2:error=EACCES linkat:error=ENOSPC linkat,rename:error=EXDEV; do
+  rename,renameat,renameat2:error=EACCES rename,renameat,renameat2:error=EXDEV \
+  rename,renameat,renameat2:error=ENOSPC fchmod:error=EPERM; do
   names=${spec%%:*}
   reset
   strace -f -qq -o /dev/null -e trace="$names" -e inject="$spec:when=1+" \

@@ -367,8 +367,12 @@ void Battle::ComClick() {
 }
 
 void Battle::closeEvent(QCloseEvent* event) {
-    // The window only ever hides: a run in progress ends first, then the title screen returns.
+    // The window only ever hides.
     event->ignore();
+    CloseRequest();
+}
+
+void Battle::CloseRequest() {
     if (Com->text() == AbortCaption)
         ComClick();
     ComClick();

@@ -45,6 +45,8 @@ public:
     void Timer1Tick();
     void CommKeyPress(std::int16_t code);
     void ComClick();
+    // What the close box does: a run in progress ends first, then the title screen returns.
+    void CloseRequest();
 
     QLabel* Label2;
     QLabel* Label7;

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTimer>
 
 namespace sorobina {
 
@@ -88,6 +89,12 @@ Entrance::Entrance(Host& host, GameState& state)
         Coms[i] = button;
     }
     EnterPressesFocusedButton(*this);
+
+    HostCloseTimer = new QTimer(this);
+    HostCloseTimer->setObjectName(QStringLiteral("HostCloseTimer"));
+    HostCloseTimer->setSingleShot(true);
+    HostCloseTimer->setInterval(0);
+    connect(HostCloseTimer, &QTimer::timeout, this, &Entrance::FinishHostClose);
 }
 
 void Entrance::Load() {
@@ -98,6 +105,7 @@ void Entrance::Load() {
     state_.viewer = RecordsChoice{0, 1};
     ReadSettings(host_, state_.settings);
     LoadRecords(host_, state_);
+    loaded_ = true;
     show();
     CenterOnScreen(*this);
 }
@@ -130,6 +138,29 @@ void Entrance::ShowRecords() {
     Records viewer(state_, this, &host_);
     viewer.Refres(10, 10);
     host_.showModal(viewer, this);
+}
+
+void Entrance::HostClose() {
+    if (hostClosing_)
+        return;
+    hostClosing_ = true;
+    // The records file has not been read yet (its read-failure box is up): writing the table
+    // now would put made-up records over it.
+    if (!loaded_)
+        host_.endProgram();
+    host_.closeUnattended();
+    FinishHostClose();
+}
+
+void Entrance::FinishHostClose() {
+    // The boxes and screens that were open are closing; their callers go on first.
+    if (host_.insideModal()) {
+        HostCloseTimer->start();
+        return;
+    }
+    if (battle_.isVisible())
+        battle_.CloseRequest();
+    ComsClick(6);
 }
 
 void Entrance::closeEvent(QCloseEvent* event) {

@@ -8,6 +8,7 @@
 
 class QLabel;
 class QPushButton;
+class QTimer;
 
 namespace sorobina {
 
@@ -25,6 +26,15 @@ public:
 
     // The seven menu buttons; an index outside 0..6 does nothing.
     void ComsClick(std::int16_t index);
+
+    // The host closing the program (a signal, the end of the session): the title window's
+    // close request, run without waiting on the player, after a battle in progress has ended
+    // as its close box ends it. While a box or modal screen is open, those are closed first
+    // and the rest follows from the main event loop (HostCloseTimer). Before the records are
+    // read there is nothing to save, and the program ends at once. Later requests do nothing.
+    void HostClose();
+    // The part of HostClose that runs once no box or modal screen is open.
+    void FinishHostClose();
 
     Battle& battle() { return battle_; }
 
@@ -44,6 +54,9 @@ private:
     Host& host_;
     GameState& state_;
     Battle battle_;
+    QTimer* HostCloseTimer;
+    bool loaded_ = false;
+    bool hostClosing_ = false;
 };
 
 } // namespace sorobina

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QObject>
+
+namespace sorobina {
+
+// The host's ways of closing the program other than a window's close box: the session
+// manager's quit request (on Windows the end of the session) and, on POSIX, the signals
+// SIGTERM, SIGHUP and SIGINT. Each arrives as requested() on the one thread that runs
+// everything.
+class HostCloseRequests : public QObject {
+    Q_OBJECT
+public:
+    explicit HostCloseRequests(QObject* parent = nullptr);
+
+signals:
+    void requested();
+};
+
+// Hands the close signals of the system to requests: signals_posix.cpp or signals_windows.cpp.
+void WatchCloseSignals(HostCloseRequests& requests);
+
+} // namespace sorobina

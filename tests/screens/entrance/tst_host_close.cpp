@@ -1,0 +1,208 @@
+// The host closing the program (a signal, the end of the session): the title window's close
+// request, with no one there to answer a box or fill in a screen.
+
+#include "host/scripted_host.h"
+#include "model/game_state.h"
+#include "model/records_file.h"
+#include "screens/entrance/entrance.h"
+#include "support/test_files.h"
+#include "support/test_game.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+using namespace sorobina;
+using namespace sorobina::testing;
+
+class TestHostClose : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void savesWithoutAsking_data();
+    void savesWithoutAsking();
+    void writeFailureRetriedOnceThenGivenUp_data();
+    void writeFailureRetriedOnceThenGivenUp();
+    void whileTheNewRecordBoxIsUp();
+    void beforeTheRecordsAreRead();
+    void aSecondRequestDoesNothingMore();
+
+private:
+    RecordTable SavedTable() const;
+
+    std::unique_ptr<WorkFolder> dir_;
+    QString app_;
+    qsizetype windows_ = 0;
+};
+
+void TestHostClose::init() {
+    windows_ = QApplication::topLevelWidgets().size();
+    dir_ = std::make_unique<WorkFolder>(QStringList{"app"}, "app");
+    QVERIFY(dir_->isValid());
+    app_ = dir_->filePath("app");
+}
+
+void TestHostClose::cleanup() {
+    dir_.reset();
+    QCOMPARE(QApplication::topLevelWidgets().size(), windows_);
+}
+
+RecordTable TestHostClose::SavedTable() const {
+    ScriptedHost reader;
+    reader.appFolder = app_;
+    GameState state;
+    LoadRecords(reader, state);
+    return state.records;
+}
+
+void TestHostClose::savesWithoutAsking_data() {
+    QTest::addColumn<bool>("battle");
+    QTest::addColumn<int>("score"); // of the battle in progress
+    QTest::newRow("title screen") << false << 0;
+    QTest::newRow("battle without a record") << true << 0;
+    QTest::newRow("battle with a new record") << true << 1000;
+}
+
+// A battle in progress ends as its close box ends it; a new record keeps the name that its
+// name entry's close box keeps, and nothing waits for the player on the way out.
+void TestHostClose::savesWithoutAsking() {
+    QFETCH(bool, battle);
+    QFETCH(int, score);
+    ScriptedHost host;
+    host.appFolder = app_;
+    GameState state;
+    Entrance entrance(host, state);
+    entrance.Load();
+    if (battle) {
+        entrance.ComsClick(0);
+        state.battle.Score = score;
+    }
+    host.journal.clear();
+
+    QVERIFY(Ends([&] { entrance.HostClose(); }));
+
+    QVERIFY(host.messages.empty());
+    QVERIFY(!entrance.battle().isVisible());
+    RecordTable expected = BuiltIn();
+    if (score > 0) {
+        RecordEntry entry;
+        entry.Score = score;
+        entry.Name = {0, 0, 0, 0};
+        entry.RangeIndex = state.settings.RangeIndex;
+        InsertRecord(expected, GameMode::Normal, state.settings.NormalLevel, 1, entry);
+        QVERIFY(host.journal.contains("unseen message"));
+        QVERIFY(host.journal.contains("unseen modal NewRec"));
+        QVERIFY(host.journal.contains("unseen modal Records"));
+    }
+    QVERIFY(state.records == expected);
+    QVERIFY(SavedTable() == expected);
+    QCOMPARE(host.journal.last(), "end");
+    QCOMPARE(Entries(app_), QStringList{"Sorobina.dat"});
+}
+
+void TestHostClose::writeFailureRetriedOnceThenGivenUp_data() {
+    QTest::addColumn<int>("failures");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("the retry works") << 1 << true;
+    QTest::newRow("the retry fails too") << 2 << false;
+}
+
+void TestHostClose::writeFailureRetriedOnceThenGivenUp() {
+    QFETCH(int, failures);
+    QFETCH(bool, saved);
+    ScriptedHost host;
+    host.appFolder = app_;
+    GameState state;
+    Entrance entrance(host, state);
+    entrance.Load();
+    state.records.at(GameMode::Contest, 2, 3).Score = 77;
+    for (int i = 0; i < failures; ++i)
+        host.failNext(ScriptedHost::Op::CopyFile, "Text file busy");
+    host.journal.clear();
+
+    QVERIFY(Ends([&] { entrance.HostClose(); }));
+
+    QVERIFY(host.messages.empty());
+    QCOMPARE(host.journal.count("unseen message"), failures);
+    QCOMPARE(host.journal.filter("copy ").size(), saved ? failures + 1 : failures);
+    if (saved)
+        QVERIFY(SavedTable() == state.records);
+    else
+        QVERIFY(!QFileInfo::exists(app_ + "/Sorobina.dat"));
+}
+
+// The request comes while the game waits on a box: the box goes, the battle's end runs on
+// unattended, and the title screen's close follows from the event loop.
+void TestHostClose::whileTheNewRecordBoxIsUp() {
+    ScriptedHost host;
+    host.appFolder = app_;
+    GameState state;
+    state.NewName.assign("AB C");
+    Entrance entrance(host, state);
+    entrance.Load();
+    entrance.ComsClick(0);
+    state.battle.Score = 1000;
+    auto* timer = entrance.findChild<QTimer*>("HostCloseTimer");
+    QVERIFY(timer);
+    bool deferred = false;
+    host.whileShown = [&](const ScriptedHost::ShownMessage&) {
+        entrance.HostClose();
+        deferred = !host.ended;
+    };
+
+    entrance.battle().CloseRequest();
+
+    QVERIFY(deferred);
+    QCOMPARE(host.messages.size(), 1u);
+    QCOMPARE(host.messages[0].text, QStringLiteral("新記録達成！1位"));
+    QVERIFY(host.journal.contains("unseen modal NewRec"));
+    QVERIFY(timer->isActive());
+    timer->stop();
+    QVERIFY(Ends([&] { entrance.FinishHostClose(); }));
+    QCOMPARE(host.messages.size(), 1u);
+    const RecordEntry& first = SavedTable().at(GameMode::Normal, state.settings.NormalLevel, 1);
+    QCOMPARE(first.Score, 1000);
+    QVERIFY((first.Name == std::array<std::uint8_t, 4>{'A', 'B', ' ', 'C'}));
+}
+
+// The records file is unreadable and its box is up: nothing has been read that could be saved,
+// and writing would put made-up records over the file.
+void TestHostClose::beforeTheRecordsAreRead() {
+    QByteArray corrupt(1620, '\0');
+    corrupt[0] = char(0x80);
+    QVERIFY(Put(app_ + "/Sorobina.dat", corrupt));
+    ScriptedHost host;
+    host.appFolder = app_;
+    GameState state;
+    Entrance entrance(host, state);
+    host.whileShown = [&](const ScriptedHost::ShownMessage&) { entrance.HostClose(); };
+
+    QVERIFY(Ends([&] { entrance.Load(); }));
+
+    QCOMPARE(host.messages.size(), 1u);
+    QVERIFY(host.journal.filter("write").isEmpty());
+    QVERIFY(!entrance.isVisible());
+    QCOMPARE(Contents(app_ + "/Sorobina.dat"), corrupt);
+    QCOMPARE(Entries(app_), QStringList{"Sorobina.dat"});
+}
+
+void TestHostClose::aSecondRequestDoesNothingMore() {
+    ScriptedHost host;
+    host.appFolder = app_;
+    GameState state;
+    Entrance entrance(host, state);
+    entrance.Load();
+    host.failNext(ScriptedHost::Op::CopyFile, "Text file busy");
+    host.failNext(ScriptedHost::Op::CopyFile, "Text file busy");
+    QVERIFY(Ends([&] { entrance.HostClose(); }));
+    const QStringList journal = host.journal;
+
+    QVERIFY(!Ends([&] { entrance.HostClose(); }));
+    QCOMPARE(host.journal, journal);
+}
+
+QTEST_MAIN(TestHostClose)
+#include "tst_host_close.moc"
