@@ -7,6 +7,7 @@
 #include "screens/entrance/entrance.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QStyleFactory>
 
 int main(int argc, char* argv[]) {
@@ -18,6 +19,13 @@ int main(int argc, char* argv[]) {
     sorobina::SingleCopy copy(host.applicationFolder());
     if (!copy.claim())
         return 0;
+    host.setSingleCopy(&copy);
+    // Started in its own folder (a double-click) while its files live in the per-user folder,
+    // the game reads them from where it writes them.
+    const QString executableFolder =
+        QDir::toNativeSeparators(QDir::cleanPath(QCoreApplication::applicationDirPath()));
+    if (host.applicationFolder() != executableFolder && host.currentDirectory() == executableFolder)
+        static_cast<void>(host.setCurrentDirectory(host.applicationFolder()));
 
     // Ties the window to its desktop entry and icon (Wayland, task bars).
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.sorobina.Sorobina"));

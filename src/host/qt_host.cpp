@@ -4,6 +4,7 @@
 #include "host/disk.h"
 #include "host/disk_append.h"
 #include "host/opener.h"
+#include "host/single_copy.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -195,6 +196,8 @@ Status QtHost::startProgram(const QString& commandLine, std::function<void()> wh
 
 void QtHost::endProgram() {
     std::fflush(nullptr);
+    if (singleCopy_)
+        singleCopy_->release();
     // At once, as the game expects: no window gets a close event on the way out.
     std::_Exit(EXIT_SUCCESS);
 }

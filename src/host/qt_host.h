@@ -10,6 +10,10 @@
 class QDialog;
 
 namespace sorobina {
+class SingleCopy;
+}
+
+namespace sorobina {
 
 // The host of the running game: Qt message boxes and dialogs, the real disk, the desktop's
 // opener for the help page.
@@ -39,6 +43,9 @@ public:
     void closeUnattended() override;
     bool insideModal() const override;
 
+    // The copy's hold on its folder, given up when the program ends.
+    void setSingleCopy(SingleCopy* copy) { singleCopy_ = copy; }
+
 private:
     // Runs dialog modally, kept in open_ meanwhile so that closeUnattended() can close it.
     int exec(QDialog& dialog);
@@ -47,6 +54,7 @@ private:
     QString applicationFolder_;
     std::vector<QPointer<QDialog>> open_;
     bool unattended_ = false;
+    SingleCopy* singleCopy_ = nullptr;
     UnattendedAnswers unattendedAnswers_;
 };
 

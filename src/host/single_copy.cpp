@@ -52,4 +52,9 @@ bool SingleCopy::claim() {
     return false;
 }
 
+void SingleCopy::release() {
+    server_.close();
+    lock_.unlock();
+}
+
 } // namespace sorobina

@@ -18,6 +18,8 @@ public:
     // process has gone) and listens for later starts. False when another copy runs; that one
     // has been asked to bring its window to the front.
     bool claim();
+    // Gives the folder up, for a copy that is ending.
+    void release();
 
     // The lock file in the application folder and the name the first copy listens on.
     static QString lockPath(const QString& applicationFolder);

@@ -7,6 +7,7 @@
 #   launcher CMAKE BUILD         the folder the launcher starts the game in, with a stand-in
 #                                for the game installed in a prefix of its own
 #   lintian CPACK BUILD          the Debian package of BUILD, made afresh, through lintian
+#   runs PREFIX                  the installed game run through its launcher, closed by SIGTERM
 # Exits with 77 (skipped) when a tool it needs is missing.
 set -eu
 
@@ -128,9 +129,10 @@ EOF
     mkdir -p "$home" "$work/elsewhere"
     launcher=$prefix/bin/sorobina
 
+    # An installed copy's program folder is the system's, even where the player may write.
     out=$(run_launcher "" "$launcher" HOME="$home" XDG_DATA_HOME="$home/data") || fail "the launcher failed: $out"
-    expect_run "writable program folder" "$program" "$home/data" "$out"
-    [ ! -e "$home/data/Sorobina" ] || fail "a per-user folder was made beside a writable one"
+    expect_run "writable program folder" "$home/data/Sorobina" "$home/data" "$out"
+    rm -rf "$home/data"
 
     # A program folder the player may not write to: as root, the check runs as nobody.
     if [ "$(id -u)" -eq 0 ]; then
@@ -173,6 +175,40 @@ check_lintian() {
     echo "lintian: no error, no warning"
 }
 
+# The installed game, run as root when the tests run as root: its records go to the per-user
+# folder, and nothing under the prefix changes. A SIGTERM closes it, which saves the records.
+check_runs() { # prefix
+    prefix=$1
+    program=$prefix/lib/sorobina
+    [ -f "$program/sorobina.installed" ] || fail "no install marker beside the program"
+    work=$(mktemp -d "${TMPDIR:-/tmp}/sorobina-runs.XXXXXX")
+    pid=
+    trap '[ -z "$pid" ] || kill -KILL "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+    home=$work/home
+    mkdir -p "$home"
+    listing() { find "$prefix" -newer "$work/start" -o -name Sorobina.dat -o -name Sorobina.lock; }
+    touch "$work/start"
+    sleep 1
+    (cd "$program" && exec env QT_QPA_PLATFORM=offscreen HOME="$home" XDG_DATA_HOME="$home/data" \
+        "$prefix/bin/sorobina") >"$work/log" 2>&1 &
+    pid=$!
+    lock=$home/data/Sorobina/Sorobina.lock
+    i=0
+    while ! grep -qx "$pid" "$lock" 2>/dev/null; do
+        i=$((i + 1))
+        [ $i -lt 300 ] && kill -0 "$pid" 2>/dev/null || fail "the game did not start: $(cat "$work/log")"
+        sleep 0.1
+    done
+    kill -TERM "$pid"
+    wait "$pid" || fail "the game ended with $?: $(cat "$work/log")"
+    pid=
+    [ "$(wc -c <"$home/data/Sorobina/Sorobina.dat")" -eq 1620 ] ||
+        fail "no records in the per-user folder"
+    changed=$(listing)
+    [ -z "$changed" ] || fail "written under the prefix: $changed"
+    echo "ok: the installed copy run as $(id -un) keeps its records in the per-user folder"
+}
+
 step=$1
 shift
 case $step in
@@ -182,5 +218,6 @@ desktop) check_desktop "$@" ;;
 appstream) check_appstream "$@" ;;
 launcher) check_launcher "$@" ;;
 lintian) check_lintian "$@" ;;
+runs) check_runs "$@" ;;
 *) fail "unknown step $step" ;;
 esac
