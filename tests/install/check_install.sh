@@ -175,8 +175,27 @@ check_lintian() {
     echo "lintian: no error, no warning"
 }
 
+# Starts the installed game in folder with the given command, waits until it holds its lock in
+# the per-user folder, closes it with SIGTERM, which saves its records, and waits for its end.
+run_and_close() { # folder command
+    (cd "$1" && exec env QT_QPA_PLATFORM=offscreen HOME="$home" XDG_DATA_HOME="$home/data" \
+        "$2") >"$work/log" 2>&1 &
+    pid=$!
+    i=0
+    while ! grep -qx "$pid" "$home/data/Sorobina/Sorobina.lock" 2>/dev/null; do
+        i=$((i + 1))
+        [ $i -lt 300 ] && kill -0 "$pid" 2>/dev/null || fail "the game did not start: $(cat "$work/log")"
+        sleep 0.1
+    done
+    kill -TERM "$pid"
+    wait "$pid" || fail "the game ended with $?: $(cat "$work/log")"
+    pid=
+    changed=$(find "$prefix" -newer "$work/start" -o -name Sorobina.dat -o -name Sorobina.lock)
+    [ -z "$changed" ] || fail "written under the prefix: $changed"
+}
+
 # The installed game, run as root when the tests run as root: its records go to the per-user
-# folder, and nothing under the prefix changes. A SIGTERM closes it, which saves the records.
+# folder, and nothing under the prefix changes.
 check_runs() { # prefix
     prefix=$1
     program=$prefix/lib/sorobina
@@ -186,27 +205,21 @@ check_runs() { # prefix
     trap '[ -z "$pid" ] || kill -KILL "$pid" 2>/dev/null; rm -rf "$work"' EXIT
     home=$work/home
     mkdir -p "$home"
-    listing() { find "$prefix" -newer "$work/start" -o -name Sorobina.dat -o -name Sorobina.lock; }
     touch "$work/start"
     sleep 1
-    (cd "$program" && exec env QT_QPA_PLATFORM=offscreen HOME="$home" XDG_DATA_HOME="$home/data" \
-        "$prefix/bin/sorobina") >"$work/log" 2>&1 &
-    pid=$!
-    lock=$home/data/Sorobina/Sorobina.lock
-    i=0
-    while ! grep -qx "$pid" "$lock" 2>/dev/null; do
-        i=$((i + 1))
-        [ $i -lt 300 ] && kill -0 "$pid" 2>/dev/null || fail "the game did not start: $(cat "$work/log")"
-        sleep 0.1
-    done
-    kill -TERM "$pid"
-    wait "$pid" || fail "the game ended with $?: $(cat "$work/log")"
-    pid=
-    [ "$(wc -c <"$home/data/Sorobina/Sorobina.dat")" -eq 1620 ] ||
-        fail "no records in the per-user folder"
-    changed=$(listing)
-    [ -z "$changed" ] || fail "written under the prefix: $changed"
+
+    run_and_close "$program" "$prefix/bin/sorobina"
+    records=$home/data/Sorobina/Sorobina.dat
+    [ "$(wc -c <"$records")" -eq 1620 ] || fail "no records in the per-user folder"
     echo "ok: the installed copy run as $(id -un) keeps its records in the per-user folder"
+
+    # Started straight from its own folder, as a double-click does, it reads the records from
+    # the per-user folder too: a changed name byte there survives the next save.
+    printf 'Z' | dd of="$records" bs=1 seek=4 conv=notrunc 2>/dev/null
+    cp "$records" "$work/changed"
+    run_and_close "$program" ./sorobina
+    cmp -s "$records" "$work/changed" || fail "started in its own folder, it did not read its records"
+    echo "ok: started in its own folder, the installed copy reads the per-user folder"
 }
 
 step=$1
