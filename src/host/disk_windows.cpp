@@ -28,7 +28,11 @@ QString systemError(DWORD code) {
                             : QStringLiteral("System error %1").arg(code);
     if (text)
         ::LocalFree(text);
-    return reason.trimmed();
+    // The sentence's full stop would stand before the ": path" that follows it.
+    reason = reason.trimmed();
+    if (reason.endsWith(QLatin1Char('.')))
+        reason.chop(1);
+    return reason;
 }
 
 QString shown(const QString& path) {

@@ -159,7 +159,7 @@ void TestDisk::onlyRegularFilesAreRead() {
     QByteArray content = "stale";
     const Status s = disk::readFile(path, 1620, content);
     QVERIFY(!s.ok());
-    QVERIFY(s.error().contains(path));
+    QVERIFY(s.error().contains(QDir::toNativeSeparators(path)));
     QVERIFY(content.isEmpty());
 }
 
@@ -242,7 +242,13 @@ void TestDisk::folderThatCannotBeEntered() {
     const QString gone = dir_.filePath("gone");
     const Status s = disk::setCurrentDirectory(gone);
     QVERIFY(!s.ok());
+#ifdef Q_OS_WIN
+    // The system's own words, then the folder.
+    QVERIFY2(s.error().endsWith(": " + QDir::toNativeSeparators(gone)), qPrintable(s.error()));
+    QVERIFY(!s.error().startsWith(":"));
+#else
     QCOMPARE(s.error(), "No such file or directory: " + gone);
+#endif
     QCOMPARE(disk::currentDirectory(), before);
 }
 
@@ -279,7 +285,12 @@ void TestDisk::applicationFolder() {
     else
         qputenv("XDG_DATA_HOME", dataHome);
     QFile::remove(folder + "/" + disk::InstalledMarker);
+#ifdef Q_OS_WIN
+    // The per-user folder is the system's application-data folder.
+    QCOMPARE(chosen == QDir::toNativeSeparators(folder), !perUser);
+#else
     QCOMPARE(chosen, perUser ? dir_.filePath("data/Sorobina") : folder);
+#endif
     QVERIFY(QFileInfo(chosen).isDir());
 }
 
@@ -465,7 +476,7 @@ void TestDisk::defaultTempFolderIsThePlayersOwn() {
         qputenv("XDG_RUNTIME_DIR", saved);
     QCOMPARE(chosen, taken ? folder : QStringLiteral("/tmp"));
 #else
-    QSKIP("Windows: the default temporary folder is c:\\windows\\temp");
+    QCOMPARE(disk::defaultTempFolder(), QStringLiteral("c:\\windows\\temp"));
 #endif
 }
 

@@ -390,7 +390,7 @@ void TestRecordsFile::writeFailure_data() {
 void TestRecordsFile::writeFailure() {
     QFETCH(Obstacle, obstacle);
     QFETCH(QString, why);
-    why.replace("{app}", app_);
+    why.replace("{app}", app_).replace('/', QDir::separator());
     const QString records = app_ + "/Sorobina.dat";
     const QByteArray old = ImageOf(Pattern({42}, 17));
     if (obstacle == Obstacle::RecordsAreAFolder)
@@ -644,7 +644,8 @@ void TestRecordsFile::fullFileSystem() {
     QCOMPARE(host.messages.size(), 1u);
     // The description says which of the two folders ran out of space.
     const QString written = recordsOnIt ? app_ + "/Sorobina.dat" : temp_ + "/Sorobina.bak";
-    QCOMPARE(host.messages[0].text, WriteFailure("No space left on device: " + written));
+    QCOMPARE(host.messages[0].text,
+             WriteFailure("No space left on device: " + QDir::toNativeSeparators(written)));
     QCOMPARE(Contents(app_ + "/Sorobina.dat"), old);
     const QStringList onFull =
         recordsOnIt ? QStringList{"filler", "Sorobina.dat"} : QStringList{"filler"};
