@@ -105,6 +105,7 @@ QString TestSetup::expand(QString text) const {
     text.replace("{app}", path("app"));
     text.replace("{APP}", path("APP"));
     text.replace("{dir}", path("Temp Folder A"));
+    text.replace("{work}", path("work"));
     text.replace("{default}", DefaultTempFolder());
     return text;
 }
@@ -367,6 +368,10 @@ void TestSetup::okStoresEverything_data() {
     QTest::newRow("application folder typed") << false << 1 << "{app}"
                                               << "{app}"
                                               << "temp={app}";
+    // Kept as the folder it names now: the save enters it from wherever it is then.
+    QTest::newRow("relative folder typed") << false << "../Temp Folder A"
+                                           << "{work}/../Temp Folder A"
+                                           << "temp={work}/../Temp Folder A";
 }
 
 void TestSetup::okStoresEverything() {
