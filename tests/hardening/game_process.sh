@@ -20,6 +20,15 @@ fail() {
   failures=$((failures + 1))
 }
 
+# Marks the start of a case; ok reports it passed only when no check failed since.
+begin() {
+  case_failures=$failures
+}
+
+ok() {
+  [ "$failures" -eq "$case_failures" ] && echo "ok: $*"
+}
+
 export QT_QPA_PLATFORM=offscreen HOME=$work/home XDG_DATA_HOME=$work/home/data
 unset XDG_RUNTIME_DIR
 mkdir -p "$HOME"
@@ -75,22 +84,23 @@ saved() { # label
 }
 
 for signal in TERM HUP INT; do
+  begin
   new_app "$signal"
   start_game "SIG$signal" || continue
   kill "-$signal" "$pid"
   finish "SIG$signal"
   [ "$rc" -eq 0 ] || fail "SIG$signal: the game ended with $rc"
   saved "SIG$signal"
-  echo "ok: SIG$signal saves the records and ends"
+  ok "SIG$signal saves the records and ends"
 done
 
 # Two copies in one folder: the second ends at once, without reading or writing either file.
+begin
 new_app second
 printf 'normal=3\r\nsurvival=2\r\ncontest=1\r\nrange=1\r\ntemp=<<\r\n' >"$app/Sorobina.ini"
 cp "$work/expected/Sorobina.dat" "$app/Sorobina.dat"
 if start_game first; then
   first=$pid
-  before=$(cd "$app" && stat -c '%n %s %Y %X' Sorobina.ini Sorobina.dat)
   if command -v strace >/dev/null && strace -qq -o /dev/null true 2>/dev/null; then
     trace=(strace -f -qq -o "$work/second.trace" -e trace=%file,%desc)
   else
@@ -115,10 +125,11 @@ if start_game first; then
   finish "first copy"
   [ "$rc" -eq 0 ] || fail "first copy: ended with $rc"
   saved "first copy"
-  echo "ok: a second copy leaves the files alone and ends"
+  ok "a second copy leaves the files alone and ends"
 fi
 
 # A copy killed outright leaves its lock behind; the next start takes it over.
+begin
 new_app stale
 if start_game killed; then
   kill -KILL "$pid"
@@ -128,7 +139,7 @@ if start_game killed; then
     kill -TERM "$pid"
     finish "after a kill"
     saved "after a kill"
-    echo "ok: a stale lock is taken over"
+    ok "a stale lock is taken over"
   fi
 fi
 
