@@ -102,7 +102,9 @@ cp "$work/expected/Sorobina.dat" "$app/Sorobina.dat"
 if start_game first; then
   first=$pid
   if command -v strace >/dev/null && strace -qq -o /dev/null true 2>/dev/null; then
-    trace=(strace -f -qq -o "$work/second.trace" -e trace=%file,%desc)
+    # LeakSanitizer cannot work under ptrace (scripts/sanitize.sh).
+    trace=(env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+      strace -f -qq -o "$work/second.trace" -e trace=%file,%desc)
   else
     echo "strace is not installed: the second copy's reads are not traced"
     trace=()

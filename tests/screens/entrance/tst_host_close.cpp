@@ -163,7 +163,8 @@ void TestHostClose::whileTheNewRecordBoxIsUp() {
     timer->stop();
     QVERIFY(Ends([&] { entrance.FinishHostClose(); }));
     QCOMPARE(host.messages.size(), 1u);
-    const RecordEntry& first = SavedTable().at(GameMode::Normal, state.settings.NormalLevel, 1);
+    const RecordTable saved = SavedTable();
+    const RecordEntry& first = saved.at(GameMode::Normal, state.settings.NormalLevel, 1);
     QCOMPARE(first.Score, 1000);
     QVERIFY((first.Name == std::array<std::uint8_t, 4>{'A', 'B', ' ', 'C'}));
 }
