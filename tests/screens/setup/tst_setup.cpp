@@ -369,7 +369,7 @@ void TestSetup::okStoresEverything_data() {
                                               << "{app}"
                                               << "temp={app}";
     // Kept as the folder it names now: the save enters it from wherever it is then.
-    QTest::newRow("relative folder typed") << false << "../Temp Folder A"
+    QTest::newRow("relative folder typed") << false << 1 << "../Temp Folder A"
                                            << "{work}/../Temp Folder A"
                                            << "temp={work}/../Temp Folder A";
 }
