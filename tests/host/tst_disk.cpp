@@ -7,8 +7,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <filesystem>
 #include <limits>
 #include <new>
+#include <system_error>
 
 #ifdef Q_OS_LINUX
 #include <fcntl.h>
@@ -303,7 +305,6 @@ void TestDisk::linkPlantedBetweenTheStepsIsReplaced_data() {
 // Another user who swaps the name for a link while the save runs must not have the save
 // write to the link's target: whatever the name holds at the end is replaced, link and all.
 void TestDisk::linkPlantedBetweenTheStepsIsReplaced() {
-#ifdef Q_OS_UNIX
     const QTemporaryDir work;
     QFETCH(disk::WriteStep, step);
     const QString folder = work.filePath("shared");
@@ -312,25 +313,23 @@ void TestDisk::linkPlantedBetweenTheStepsIsReplaced() {
     QVERIFY(Put(victim, "Dear player"));
     const QString backup = folder + "/Sorobina.bak";
     QVERIFY(Put(backup, "stale backup"));
-    int planted = 0;
+    std::error_code planted;
     disk::setWriteHook([&](disk::WriteStep at, const QString& path) {
         if (at != step || path != backup)
             return;
         QFile::remove(backup);
-        planted += QFile::link(victim, backup) ? 1 : 0;
+        std::filesystem::create_symlink(victim.toStdWString(), backup.toStdWString(), planted);
     });
     const QByteArray content(1620, 'n');
     const Status s = disk::writeFile(backup, content);
     disk::setWriteHook({});
-    QCOMPARE(planted, 1);
+    if (planted)
+        QSKIP(qPrintable("Cannot make a link here: " + QString::fromStdString(planted.message())));
     QVERIFY2(s.ok(), qPrintable(s.error()));
     QCOMPARE(Contents(victim), QByteArray("Dear player"));
     QVERIFY(!QFileInfo(backup).isSymLink());
     QCOMPARE(Contents(backup), content);
     QCOMPARE(Entries(folder), QStringList{"Sorobina.bak"});
-#else
-    QSKIP("Windows: the replace follows no reparse point at the name; links are a POSIX test");
-#endif
 }
 
 void TestDisk::linkToWhatIsNoRegularFileIsRefused_data() {
@@ -384,7 +383,22 @@ void TestDisk::linkToWhatIsNoRegularFileIsRefused() {
     QCOMPARE(::lstat(name.constData(), &st), 0);
     QCOMPARE(st.st_mode & S_IFMT, type);
 #else
-    QSKIP("Windows: a reparse point at the name is refused; device links are a POSIX test");
+    // No reparse point at the name is followed or replaced.
+    QFETCH(QString, kind);
+    if (kind != "folder")
+        QSKIP("Devices, FIFOs and sockets are POSIX files");
+    const QTemporaryDir work;
+    const QString thing = work.filePath("thing");
+    QVERIFY(QDir().mkdir(thing));
+    const QString link = work.filePath("Sorobina.dat");
+    std::error_code made;
+    std::filesystem::create_directory_symlink(thing.toStdWString(), link.toStdWString(), made);
+    if (made)
+        QSKIP(qPrintable("Cannot make a link here: " + QString::fromStdString(made.message())));
+    const Status s = disk::writeFile(link, QByteArray(1620, 'n'));
+    QCOMPARE(s.error(), "Link at a file name: " + QDir::toNativeSeparators(link));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QVERIFY(QDir(thing).isEmpty());
 #endif
 }
 
