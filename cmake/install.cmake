@@ -39,11 +39,7 @@ endif()
 install(FILES "${PROJECT_SOURCE_DIR}/resources/Readme.htm" DESTINATION ${SOROBINA_PROGRAM_DIR})
 
 if(WIN32)
-  if(COMMAND qt_generate_deploy_app_script)
-    qt_generate_deploy_app_script(TARGET sorobina FILENAME_VARIABLE sorobina_deploy
-                                  NO_UNSUPPORTED_PLATFORM_ERROR)
-    install(SCRIPT "${sorobina_deploy}")
-  endif()
+  include("${CMAKE_CURRENT_LIST_DIR}/windows-runtime.cmake")
 elseif(UNIX AND NOT APPLE)
   set(sorobina_packaging "${PROJECT_SOURCE_DIR}/packaging")
   # Tells the game that it is an installed copy (the build tree has no such file), which keeps

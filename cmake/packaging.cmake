@@ -19,14 +19,22 @@ set(CPACK_PACKAGE_INSTALL_DIRECTORY Sorobina)
 set(CPACK_STRIP_FILES ON)
 
 if(WIN32)
-  set(CPACK_GENERATOR ZIP)
-  set(CPACK_PACKAGE_FILE_NAME "Sorobina-${PROJECT_VERSION}-windows")
+  set(CPACK_GENERATOR ZIP NSIS)
+  # The NSIS script texts below are written as NSIS reads them.
+  set(CPACK_VERBATIM_VARIABLES ON)
+  set(CPACK_PACKAGE_FILE_NAME "Sorobina-${PROJECT_VERSION}-windows-x64")
+  # Names the installer Sorobina-<version>-setup.exe.
+  set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_CURRENT_LIST_DIR}/cpack-options.cmake")
   # The game writes its records next to sorobina.exe, and the Start menu entry starts it in
   # that folder; an install for the current user keeps the folder writable for its player.
-  set(CPACK_NSIS_INSTALL_ROOT "$LOCALAPPDATA\\\\Programs")
-  set(CPACK_NSIS_DEFINES "RequestExecutionLevel user")
-  set(CPACK_PACKAGE_EXECUTABLES sorobina Sorobina)
-  set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
+  set(CPACK_NSIS_INSTALL_ROOT "$LOCALAPPDATA\\Programs")
+  # A 64-bit installer, for a 64-bit game; CPack's template asks for a 32-bit one.
+  set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+  include("${CMAKE_CURRENT_LIST_DIR}/nsis-per-user.cmake")
+  # The shortcut's working folder is the output folder when it is made: the install folder.
+  set(CPACK_NSIS_CREATE_ICONS_EXTRA
+      "SetOutPath \"$INSTDIR\"\n  CreateShortCut \"$SMPROGRAMS\\$STARTMENU_FOLDER\\Sorobina.lnk\" \"$INSTDIR\\sorobina.exe\"")
+  set(CPACK_NSIS_DELETE_ICONS_EXTRA "Delete \"$SMPROGRAMS\\$MUI_TEMP\\Sorobina.lnk\"")
   set(CPACK_NSIS_DISPLAY_NAME Sorobina)
   set(CPACK_NSIS_PACKAGE_NAME Sorobina)
   set(CPACK_NSIS_INSTALLED_ICON_NAME sorobina.exe)

@@ -1,0 +1,376 @@
+#!/usr/bin/env bash
+# The Windows x64 game, built on Debian 12: installs the cross tools, builds Qt for Windows from
+# Debian's own qt6-base source once (kept in a cache outside the build tree), cross-builds
+# Sorobina and its tests into build-windows/, runs the whole test suite under Wine on a virtual
+# X server, packs build-windows/Sorobina-<version>-windows-x64.zip and the installer, and tries
+# both under Wine. Fails on any failure.
+#
+# Steps may be named to run only those: qt build test zip installer try. Environment:
+#   SOROBINA_CACHE  where the Qt build is kept (default ${XDG_CACHE_HOME:-~/.cache}/sorobina)
+#   SOROBINA_JOBS   build parallelism (default: all cores)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+build=$root/build-windows
+cache=${SOROBINA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/sorobina}
+jobs=${SOROBINA_JOBS:-$(nproc)}
+triple=x86_64-w64-mingw32
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then
+    "$@"
+  elif command -v sudo >/dev/null 2>&1; then
+    sudo "$@"
+  else
+    echo "windows.sh needs root or sudo for: $*" >&2
+    exit 1
+  fi
+}
+
+install_packages() {
+  scripts/install-deps.sh ninja-build g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix \
+    wine64 wine xvfb xauth x11-utils nsis zip unzip dpkg-dev xz-utils qt6-translations-l10n xdotool
+}
+
+# Qt for Windows must be the version of Debian's own Qt, whose moc, rcc and uic it uses.
+qt_version=
+qt_flags=()
+qt_prefix=
+qt_setup() {
+  qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+  qt_flags=(
+    -G Ninja
+    -DCMAKE_BUILD_TYPE=Release
+    -DBUILD_SHARED_LIBS=ON
+    -DQT_BUILD_EXAMPLES=OFF
+    -DQT_BUILD_TESTS=OFF
+    -DQT_HOST_PATH=/usr
+    -DQt6HostInfo_DIR=/usr/lib/x86_64-linux-gnu/cmake/Qt6HostInfo
+    # Debian's source lacks the tablet header.
+    -DFEATURE_tabletevent=OFF
+    # The windows platform plugin does not build without OpenGL; dynamic needs no GL at build.
+    -DINPUT_opengl=dynamic
+    -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF
+    -DFEATURE_xml=OFF -DFEATURE_concurrent=OFF
+    -DFEATURE_ssl=OFF -DFEATURE_openssl=OFF -DFEATURE_schannel=OFF
+    # Qt's own copies, so that the package needs no DLL from the build machine's sysroot.
+    -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_png=OFF
+    -DFEATURE_system_jpeg=OFF -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF
+    -DFEATURE_system_doubleconversion=OFF -DFEATURE_system_libb2=OFF
+  )
+  local key
+  key=$( (printf '%s\n' "${qt_flags[@]}"; cat cmake/mingw-w64-x86_64.cmake) | sha256sum | cut -c1-12)
+  qt_prefix=$cache/qt6-windows-$qt_version-$key
+}
+
+# The source entry lives in a private apt configuration: the system's sources stay as they were.
+fetch_qt_source() {
+  local apt=$cache/apt-src src=$1
+  mkdir -p "$apt/lists/partial" "$apt/sources.list.d"
+  cat >"$apt/sources.list" <<'EOF'
+deb-src http://deb.debian.org/debian bookworm main
+deb-src http://deb.debian.org/debian bookworm-updates main
+deb-src http://deb.debian.org/debian-security bookworm-security main
+EOF
+  cat >"$apt/apt.conf" <<EOF
+Dir::Etc::SourceList "$apt/sources.list";
+Dir::Etc::SourceParts "$apt/sources.list.d";
+Dir::State::Lists "$apt/lists";
+APT::Sandbox::User "root";
+EOF
+  APT_CONFIG=$apt/apt.conf apt-get update -qq
+  rm -rf "$src" && mkdir -p "$src"
+  (cd "$src" && APT_CONFIG=$apt/apt.conf apt-get source -qq "qt6-base=$qt_version")
+}
+
+# The notices that Qt's LGPL and the code bundled into Qt ask for where its DLLs are shipped.
+qt_licenses() {
+  local src=$1 out=$2 dir name
+  mkdir -p "$out/3rdparty"
+  cp "$src/LICENSES/LGPL-3.0-only.txt" "$src/LICENSES/GPL-3.0-only.txt" "$out/"
+  cp "$src/debian/copyright" "$out/debian-copyright.txt"
+  for dir in "$src"/src/3rdparty/*/; do
+    name=$(basename "$dir")
+    [ -f "$dir/qt_attribution.json" ] || continue
+    mkdir -p "$out/3rdparty/$name"
+    find "$dir" -maxdepth 1 -type f \( -iname '*licen[cs]e*' -o -iname 'copying*' \
+      -o -name qt_attribution.json \) -exec cp {} "$out/3rdparty/$name/" \;
+  done
+  cat >"$out/README.txt" <<EOF
+The Qt libraries and plugins shipped with Sorobina (Qt6*.dll, platforms, styles) are Qt
+${qt_version%%+*}, used unchanged under the GNU Lesser General Public License version 3
+(LGPL-3.0-only.txt, which adds its permissions to the GNU General Public License version 3,
+GPL-3.0-only.txt). You may replace them with your own build of the same Qt version.
+
+Their source code is Debian 12's source package qt6-base, version $qt_version, with
+Debian's patches ("apt-get source qt6-base=$qt_version" on Debian, or the Debian archive's
+pool/main/q/qt6-base/ folder). Sorobina's scripts/windows.sh cross-compiles it with
+mingw-w64 and names every configure option.
+
+The code of other projects built into the Qt libraries and its licences are in 3rdparty/
+(one folder each, with its qt_attribution.json) and in debian-copyright.txt.
+EOF
+}
+
+build_qt() {
+  qt_setup
+  if [ -f "$qt_prefix/.complete" ]; then
+    echo "Qt for Windows: $qt_prefix"
+    return
+  fi
+  echo "Building Qt $qt_version for Windows into $qt_prefix"
+  local work=$cache/work-$qt_version
+  fetch_qt_source "$work/src"
+  local src
+  src=$(find "$work/src" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*')
+  rm -rf "$qt_prefix"
+  mkdir -p "$qt_prefix"
+  # Qt's toolchain file chains to this one, so it stays beside the prefix.
+  cp cmake/mingw-w64-x86_64.cmake "$qt_prefix/"
+  cmake -S "$src" -B "$work/build" "${qt_flags[@]}" \
+    -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/mingw-w64-x86_64.cmake" \
+    -DCMAKE_INSTALL_PREFIX="$qt_prefix" >"$work/configure.log"
+  cmake --build "$work/build" --parallel "$jobs"
+  cmake --install "$work/build" >/dev/null
+  mkdir -p "$qt_prefix/translations"
+  cp /usr/share/qt6/translations/qtbase_ja.qm "$qt_prefix/translations/"
+  qt_licenses "$src" "$qt_prefix/licenses"
+  touch "$qt_prefix/.complete"
+  rm -rf "$work"
+}
+
+build_game() {
+  qt_setup
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSOROBINA_WERROR=ON \
+    -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$root/scripts/wine-run.sh" >/dev/null
+  cmake --build "$build" --parallel "$jobs"
+}
+
+# Wine with its own prefix in the build tree, on a virtual X server of its own. Windows paths
+# of the DLL folders go to WINEPATH; Qt finds its plugins beside its own DLLs.
+xvfb_pid=
+wine_up() {
+  [ -z "$xvfb_pid" ] || return 0
+  qt_setup
+  export WINEPREFIX=$build/wine WINEARCH=win64 WINEDEBUG=${WINEDEBUG:--all}
+  # No menu entries or file associations on the host, no Mono or Gecko download prompts.
+  export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=;mshtml="
+  local dirs=("$qt_prefix/bin") d path=
+  for dll in libstdc++-6.dll libwinpthread-1.dll; do
+    dirs+=("$(dirname "$(${triple}-g++-posix -print-file-name=$dll)")")
+  done
+  for d in "${dirs[@]}"; do path+="Z:${d//\//\\};"; done
+  export WINEPATH=$path
+  # Without a console window, QtTest and qDebug would write to the debugger only.
+  export QT_FORCE_STDERR_LOGGING=1
+  local display_file=$build/xvfb-display
+  rm -f "$display_file"
+  Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$display_file" 2>"$build/xvfb.log" &
+  xvfb_pid=$!
+  local i
+  for i in $(seq 100); do
+    [ -s "$display_file" ] && break
+    sleep 0.1
+  done
+  [ -s "$display_file" ] || { echo "Xvfb did not start" >&2; exit 1; }
+  export DISPLAY=:$(cat "$display_file")
+  unset WAYLAND_DISPLAY
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "Making the Wine prefix $WINEPREFIX"
+    wineboot --init >/dev/null 2>&1
+  fi
+  wineserver -w
+}
+
+wine_down() {
+  if [ -n "$xvfb_pid" ]; then
+    wineserver -k 2>/dev/null || true
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=
+  fi
+}
+
+# ctest arguments may be added through SOROBINA_CTEST_ARGS, e.g. "-R tst_disk".
+case_totals=
+run_tests() {
+  wine_up
+  local status=0
+  # shellcheck disable=SC2086
+  ctest --test-dir "$build" --output-on-failure --no-tests=error --parallel "$jobs" \
+    ${SOROBINA_CTEST_ARGS:-} || status=$?
+  # QtTest's own totals of every program that ran, added up.
+  local log=$build/Testing/Temporary/LastTest.log
+  read -r passed failed skipped < <(awk '/^Totals: [0-9]+ passed, [0-9]+ failed, [0-9]+ skipped/ {
+      p += $2; f += $4; s += $6 } END { print p + 0, f + 0, s + 0 }' "$log")
+  case_totals="Windows: $passed passed, $failed failed, $skipped skipped"
+  echo "$case_totals"
+  [ "$status" -eq 0 ] && [ "$failed" -eq 0 ] || { echo "Windows tests failed" >&2; return 1; }
+}
+
+version() {
+  sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt"
+}
+
+zip_name() { echo "$build/Sorobina-$(version)-windows-x64.zip"; }
+
+pack_zip() {
+  (cd "$build" && cpack -G ZIP >/dev/null)
+  local zip top missing=() f
+  zip=$(zip_name)
+  top=$(basename "$zip" .zip)
+  for f in sorobina.exe Readme.htm LICENSE Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll \
+           platforms/qwindows.dll translations/qtbase_ja.qm libstdc++-6.dll libgcc_s_seh-1.dll \
+           libwinpthread-1.dll licenses/Qt/README.txt licenses/Qt/LGPL-3.0-only.txt; do
+    unzip -l "$zip" "$top/$f" >/dev/null 2>&1 || missing+=("$f")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "$zip lacks: ${missing[*]}" >&2
+    return 1
+  fi
+  echo "Packed $zip"
+}
+
+pack_installer() {
+  (cd "$build" && cpack -G NSIS >/dev/null)
+  echo "Packed $build/Sorobina-$(version)-setup.exe"
+}
+
+# Waits for the game's title window and prints its X window id.
+title_window() {
+  local i id
+  for i in $(seq 120); do
+    id=$(xdotool search --onlyvisible --name '^Sorobina For Windows$' 2>/dev/null | head -1) || true
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.5
+  done
+  echo "the title screen did not appear" >&2
+  return 1
+}
+
+# Closes the game as a player's close button does, and waits for it to end.
+close_game() {
+  local pid=$1 i
+  wine taskkill /im sorobina.exe >/dev/null 2>&1 || true
+  for i in $(seq 60); do
+    kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null || true; return 0; }
+    sleep 0.5
+  done
+  echo "the game did not end on a close request" >&2
+  return 1
+}
+
+check=0
+expect() {
+  if "${@:2}"; then echo "  ok: $1"; else echo "  FAILED: $1"; check=1; fi
+}
+
+size_is() {
+  local geometry
+  geometry=$(xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+  [ "$geometry" = "$2" ] || { echo "  the window is $geometry" >&2; return 1; }
+}
+
+# The ZIP unpacked into an empty folder: the title screen, and the records that the first
+# close writes, once plain and once with the backup in the marker's temporary folder.
+try_zip() {
+  wine_up
+  local zip app id pid temp log
+  zip=$(zip_name)
+  rm -rf "$build/try-zip" && mkdir -p "$build/try-zip"
+  unzip -q "$zip" -d "$build/try-zip"
+  app=$build/try-zip/$(basename "$zip" .zip)
+  echo "The ZIP, unpacked into $app:"
+  (cd "$app" && exec wine sorobina.exe) >/dev/null 2>&1 &
+  pid=$!
+  id=$(title_window)
+  expect "the title screen is 441x393" size_is "$id" 441x393
+  expect "the game ends on 終了" close_game "$pid"
+  expect "終了 writes the built-in records" cmp -s "$app/Sorobina.dat" fuzz/corpus/records/built-in
+
+  rm -f "$app/Sorobina.dat"
+  printf 'temp=>>\r\n' >"$app/Sorobina.ini"
+  temp=$WINEPREFIX/drive_c/windows/temp
+  rm -f "$temp"/[Ss]orobina.bak
+  log=$build/try-zip/file-calls.log
+  (cd "$app" && WINEDEBUG=trace+file exec wine sorobina.exe) >/dev/null 2>"$log" &
+  pid=$!
+  title_window >/dev/null
+  expect "the game ends on 終了" close_game "$pid"
+  expect "with temp=>> the backup goes through c:\\windows\\temp" \
+    grep -qi 'c:\\\\windows\\\\temp\\\\sorobina\.bak' "$log"
+  expect "nothing is left in c:\\windows\\temp" \
+    test -z "$(find "$temp" -maxdepth 1 -iname 'sorobina*')"
+  expect "the records are written" cmp -s "$app/Sorobina.dat" fuzz/corpus/records/built-in
+}
+
+# A Windows path of this prefix as a path here.
+unix_path() { winepath -u "$1" 2>/dev/null; }
+wine_env() { wine cmd /c echo "%$1%" 2>/dev/null | tr -d '\r'; }
+
+# The installer: a silent install for the current user, a start from the Start menu, 終了,
+# a silent uninstall that keeps the records.
+try_installer() {
+  wine_up
+  local setup dir menu pid id uninstall
+  setup=$build/Sorobina-$(version)-setup.exe
+  echo "The installer $setup:"
+  wine "$setup" /S >/dev/null 2>&1
+  wineserver -w
+  dir=$(unix_path "$(wine_env LOCALAPPDATA)\\Programs\\Sorobina")
+  menu=$(unix_path "$(wine_env APPDATA)\\Microsoft\\Windows\\Start Menu\\Programs\\Sorobina")
+  expect "installs into the user's programs folder" test -f "$dir/sorobina.exe"
+  expect "with the Qt platform plugin" test -f "$dir/platforms/qwindows.dll"
+  expect "makes a Start menu entry" test -f "$menu/Sorobina.lnk"
+  rm -f "$dir/Sorobina.dat"
+  (cd /tmp && exec wine start /wait /unix "$menu/Sorobina.lnk") >/dev/null 2>&1 &
+  pid=$!
+  id=$(title_window)
+  expect "the Start menu entry shows the title screen" size_is "$id" 441x393
+  expect "the game ends on 終了" close_game "$pid"
+  expect "終了 writes the records into the install folder" \
+    cmp -s "$dir/Sorobina.dat" fuzz/corpus/records/built-in
+  uninstall=$(wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Sorobina' \
+    /v UninstallString 2>/dev/null | tr -d '\r' | sed -n 's/.*REG_SZ *//p' | tr -d '"')
+  expect "registers its uninstaller for the user" test -n "$uninstall"
+  wine "$uninstall" /S >/dev/null 2>&1 || true
+  wineserver -w
+  expect "the uninstaller removes the game" test ! -e "$dir/sorobina.exe"
+  expect "and its Qt files" test ! -e "$dir/platforms/qwindows.dll"
+  expect "and the Start menu entry" test ! -e "$menu/Sorobina.lnk"
+  expect "and keeps the records" cmp -s "$dir/Sorobina.dat" fuzz/corpus/records/built-in
+  rm -rf "$dir"
+}
+
+try_packages() {
+  check=0
+  try_zip
+  try_installer
+  [ "$check" -eq 0 ] || { echo "The packages failed some checks" >&2; return 1; }
+}
+
+main() {
+  steps=("$@")
+  [ ${#steps[@]} -gt 0 ] || steps=(qt build test zip installer try)
+  trap wine_down EXIT
+  install_packages
+  # Failed tests or checks do not stop the packing; they fail the run at the end.
+  local failed=0
+  for step in "${steps[@]}"; do
+    case $step in
+      qt) build_qt ;;
+      build) build_game ;;
+      test) run_tests || failed=1 ;;
+      zip) pack_zip ;;
+      installer) pack_installer ;;
+      try) try_packages || failed=1 ;;
+      *) echo "unknown step: $step" >&2; exit 2 ;;
+    esac
+  done
+  [ -z "$case_totals" ] || echo "$case_totals"
+  return "$failed"
+}
+
+# The whole file is read before anything runs, so that editing it cannot upset a running build.
+main "$@"; exit
