@@ -19,7 +19,8 @@ sorobina_nsis_replace("SetShellVarContext all" "SetShellVarContext current")
 sorobina_nsis_replace("StrCpy $SV_ALLUSERS \"AllUsers\"" "StrCpy $SV_ALLUSERS \"JustMe\"")
 sorobina_nsis_replace("StrCpy $INSTDIR \"$DOCUMENTS\\@CPACK_PACKAGE_INSTALL_DIRECTORY@\""
                       "StrCpy $INSTDIR \"@CPACK_NSIS_INSTALL_ROOT@\\@CPACK_PACKAGE_INSTALL_DIRECTORY@\"")
-sorobina_nsis_replace("ReadRegStr $0 HKLM" "ReadRegStr $0 HKCU")
+sorobina_nsis_replace("ReadRegStr $0 HKLM \"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
+                      "ReadRegStr $0 HKCU \"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\")
 
 set(sorobina_nsis_dir "${CMAKE_BINARY_DIR}/cpack-nsis")
 file(WRITE "${sorobina_nsis_dir}/NSIS.template.in" "${sorobina_nsis}")

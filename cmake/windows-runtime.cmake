@@ -26,20 +26,49 @@ install(CODE "
   set(sorobina_exe [[$<TARGET_FILE:sorobina>]])
   set(sorobina_plugins [[${sorobina_plugins}]])
   set(sorobina_dll_dirs [[${sorobina_dll_dirs}]])
-  set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)
-  set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
-  set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND [[${CMAKE_OBJDUMP}]])")
+  set(sorobina_objdump [[${CMAKE_OBJDUMP}]])
+  set(sorobina_strip [[${CMAKE_STRIP}]])")
 install(CODE [[
-  # Only what is found in these folders is shipped; Windows' own DLLs are not.
-  file(GET_RUNTIME_DEPENDENCIES
-       EXECUTABLES "${sorobina_exe}"
-       MODULES ${sorobina_plugins}
-       DIRECTORIES ${sorobina_dll_dirs}
-       PRE_EXCLUDE_REGEXES "^api-ms-" "^ext-ms-"
-       RESOLVED_DEPENDENCIES_VAR sorobina_dlls
-       UNRESOLVED_DEPENDENCIES_VAR sorobina_system_dlls)
+  # The DLLs named in the import tables, and theirs in turn, that are found in these folders;
+  # Windows' own DLLs are not. Windows matches DLL names without regard to case.
+  set(sorobina_available)
+  foreach(dir IN LISTS sorobina_dll_dirs)
+    file(GLOB dlls "${dir}/*.dll")
+    list(APPEND sorobina_available ${dlls})
+  endforeach()
+  set(sorobina_todo "${sorobina_exe}" ${sorobina_plugins})
+  set(sorobina_seen)
+  set(sorobina_dlls)
+  while(sorobina_todo)
+    list(POP_FRONT sorobina_todo file)
+    execute_process(COMMAND "${sorobina_objdump}" -p "${file}" OUTPUT_VARIABLE imports
+                    COMMAND_ERROR_IS_FATAL ANY)
+    string(REGEX MATCHALL "DLL Name: [^
+]+" names "${imports}")
+    foreach(name IN LISTS names)
+      string(REPLACE "DLL Name: " "" name "${name}")
+      string(TOLOWER "${name}" name)
+      list(FIND sorobina_seen "${name}" seen)
+      if(NOT seen EQUAL -1)
+        continue()
+      endif()
+      list(APPEND sorobina_seen "${name}")
+      foreach(dll IN LISTS sorobina_available)
+        get_filename_component(dll_name "${dll}" NAME)
+        string(TOLOWER "${dll_name}" dll_name)
+        if(dll_name STREQUAL name)
+          list(APPEND sorobina_dlls "${dll}")
+          list(APPEND sorobina_todo "${dll}")
+          break()
+        endif()
+      endforeach()
+    endforeach()
+  endwhile()
   foreach(dll IN LISTS sorobina_dlls)
     file(INSTALL "${dll}" DESTINATION "${CMAKE_INSTALL_PREFIX}")
+    get_filename_component(dll_name "${dll}" NAME)
+    execute_process(COMMAND "${sorobina_strip}" --strip-debug "${CMAKE_INSTALL_PREFIX}/${dll_name}"
+                    COMMAND_ERROR_IS_FATAL ANY)
   endforeach()
 ]])
 

@@ -179,8 +179,12 @@ wine_up() {
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "Making the Wine prefix $WINEPREFIX"
     wineboot --init >/dev/null 2>&1
+    wineserver -w
   fi
-  wineserver -w
+  # One server and its services for the whole run, up before the tests start: programs that
+  # start a server together can stall for minutes.
+  wineserver -p
+  wine cmd /c exit >/dev/null 2>&1
 }
 
 wine_down() {
@@ -317,7 +321,6 @@ try_installer() {
   setup=$build/Sorobina-$(version)-setup.exe
   echo "The installer $setup:"
   wine "$setup" /S >/dev/null 2>&1
-  wineserver -w
   dir=$(unix_path "$(wine_env LOCALAPPDATA)\\Programs\\Sorobina")
   menu=$(unix_path "$(wine_env APPDATA)\\Microsoft\\Windows\\Start Menu\\Programs\\Sorobina")
   expect "installs into the user's programs folder" test -f "$dir/sorobina.exe"
@@ -334,8 +337,13 @@ try_installer() {
   uninstall=$(wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Sorobina' \
     /v UninstallString 2>/dev/null | tr -d '\r' | sed -n 's/.*REG_SZ *//p' | tr -d '"')
   expect "registers its uninstaller for the user" test -n "$uninstall"
+  # The uninstaller runs on from a copy of itself in the temporary folder; wait for that.
   wine "$uninstall" /S >/dev/null 2>&1 || true
-  wineserver -w
+  local i
+  for i in $(seq 120); do
+    pgrep -f '~nsu' >/dev/null || break
+    sleep 0.5
+  done
   expect "the uninstaller removes the game" test ! -e "$dir/sorobina.exe"
   expect "and its Qt files" test ! -e "$dir/platforms/qwindows.dll"
   expect "and the Start menu entry" test ! -e "$menu/Sorobina.lnk"
