@@ -5,7 +5,8 @@
 # X server, packs build-windows/Sorobina-<version>-windows-x64.zip and the installer, and tries
 # both under Wine. Fails on any failure.
 #
-# Steps may be named to run only those: qt build test zip installer try. Environment:
+# Steps may be named to run only those: qt build test zip installer try (the default), and
+# screens, which takes the README's pictures of the Windows game. Environment:
 #   SOROBINA_CACHE  where the Qt build is kept (default ${XDG_CACHE_HOME:-~/.cache}/sorobina)
 #   SOROBINA_JOBS   build parallelism (default: all cores)
 set -euo pipefail
@@ -358,6 +359,61 @@ try_packages() {
   [ "$check" -eq 0 ] || { echo "The packages failed some checks" >&2; return 1; }
 }
 
+# A visible window of the game by its title, the newest one; waits for it.
+game_window() {
+  local i id
+  for i in $(seq 60); do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -1) || true
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.5
+  done
+  echo "no window '$1'" >&2
+  return 1
+}
+
+# Clicks at x,y inside a window, as a player's mouse does.
+click_in() {
+  local x y
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  xdotool mousemove $((X + $2)) $((Y + $3)) click 1
+  unset X Y
+}
+
+# Pictures of the ZIP's game under Wine for the README: docs/screens/windows-*.png. Not part
+# of the default steps.
+take_screens() {
+  wine_up
+  local zip app pid id out=$root/docs/screens
+  zip=$(zip_name)
+  rm -rf "$build/screens" && mkdir -p "$build/screens"
+  unzip -q "$zip" -d "$build/screens"
+  app=$build/screens/$(basename "$zip" .zip)
+  (cd "$app" && exec wine sorobina.exe) >/dev/null 2>&1 &
+  pid=$!
+  id=$(title_window)
+  sleep 1
+  import -window "$id" "$out/windows-title.png"
+  # ノーマル: the count-down of a Normal run, then its first question.
+  click_in "$id" 112 136
+  sleep 6
+  id=$(xdotool search --onlyvisible --name '^Sorobina For Windows$' | grep -vx "$id" | tail -1)
+  import -window "$id" "$out/windows-quiz.png"
+  close_game "$pid"
+
+  (cd "$app" && exec wine sorobina.exe) >/dev/null 2>&1 &
+  pid=$!
+  id=$(title_window)
+  sleep 1
+  click_in "$id" 328 304
+  id=$(game_window 'Sorobina 設定')
+  sleep 1
+  import -window "$id" "$out/windows-settings.png"
+  # キャンセル
+  click_in "$id" 222 380
+  close_game "$pid"
+  echo "Pictures in $out/windows-*.png"
+}
+
 main() {
   steps=("$@")
   [ ${#steps[@]} -gt 0 ] || steps=(qt build test zip installer try)
@@ -373,6 +429,7 @@ main() {
       zip) pack_zip ;;
       installer) pack_installer ;;
       try) try_packages || failed=1 ;;
+      screens) take_screens ;;
       *) echo "unknown step: $step" >&2; exit 2 ;;
     esac
   done
