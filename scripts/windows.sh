@@ -273,6 +273,7 @@ expect() {
 
 size_is() {
   local geometry
+  [ -n "$1" ] || return 1
   geometry=$(xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
   [ "$geometry" = "$2" ] || { echo "  the window is $geometry" >&2; return 1; }
 }
