@@ -115,8 +115,13 @@ EOF
 
 build_qt() {
   qt_setup
+  # One build at a time in a cache; a second run waits and then finds it done.
+  mkdir -p "$cache"
+  exec 9>"$cache/qt.lock"
+  flock 9
   if [ -f "$qt_prefix/.complete" ]; then
     echo "Qt for Windows: $qt_prefix"
+    exec 9>&-
     return
   fi
   echo "Building Qt $qt_version for Windows into $qt_prefix"
@@ -138,6 +143,7 @@ build_qt() {
   qt_licenses "$src" "$qt_prefix/licenses"
   touch "$qt_prefix/.complete"
   rm -rf "$work"
+  exec 9>&-
 }
 
 build_game() {
