@@ -126,6 +126,7 @@ build_qt() {
   fi
   echo "Building Qt $qt_version for Windows into $qt_prefix"
   local work=$cache/work-$qt_version
+  rm -rf "$work"
   fetch_qt_source "$work/src"
   local src
   src=$(find "$work/src" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*')
