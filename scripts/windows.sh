@@ -17,17 +17,7 @@ cache=${SOROBINA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/sorobina}
 jobs=${SOROBINA_JOBS:-$(nproc)}
 triple=x86_64-w64-mingw32
 
-as_root() {
-  if [ "$(id -u)" -eq 0 ]; then
-    "$@"
-  elif command -v sudo >/dev/null 2>&1; then
-    sudo "$@"
-  else
-    echo "windows.sh needs root or sudo for: $*" >&2
-    exit 1
-  fi
-}
-
+# As root, or through sudo (install-deps.sh).
 install_packages() {
   scripts/install-deps.sh ninja-build g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix \
     wine64 wine xvfb xauth x11-utils nsis zip unzip dpkg-dev xz-utils qt6-translations-l10n xdotool
@@ -51,6 +41,7 @@ qt_setup() {
     -DFEATURE_tabletevent=OFF
     # The windows platform plugin does not build without OpenGL; dynamic needs no GL at build.
     -DINPUT_opengl=dynamic
+    # What the game does not use; of Qt Network it needs the local sockets only, no TLS.
     -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF
     -DFEATURE_xml=OFF -DFEATURE_concurrent=OFF
     -DFEATURE_ssl=OFF -DFEATURE_openssl=OFF -DFEATURE_schannel=OFF
