@@ -17,10 +17,18 @@ cache=${SOROBINA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/sorobina}
 jobs=${SOROBINA_JOBS:-$(nproc)}
 triple=x86_64-w64-mingw32
 
-# As root, or through sudo (install-deps.sh).
+# As root, or through sudo.
 install_packages() {
   scripts/install-deps.sh ninja-build g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix \
-    wine64 wine xvfb xauth x11-utils nsis zip unzip dpkg-dev xz-utils qt6-translations-l10n xdotool
+    wine64 wine xvfb xauth x11-utils nsis zip unzip dpkg-dev xz-utils qt6-translations-l10n \
+    xdotool locales
+  # Wine takes the ANSI code page from the locale; tests of the settings file's code page run
+  # again under Japanese Windows' one (932).
+  if ! locale -a | grep -qix 'ja_JP\.utf-\?8'; then
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    "${sudo[@]}" localedef -i ja_JP -c -f UTF-8 ja_JP.UTF-8
+  fi
 }
 
 # Qt for Windows must be the version of Debian's own Qt, whose moc, rcc and uic it uses.
@@ -155,7 +163,7 @@ wine_up() {
   export WINEPREFIX=$build/wine WINEARCH=win64 WINEDEBUG=${WINEDEBUG:--all}
   # No menu entries or file associations on the host, no Mono or Gecko download prompts.
   export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=;mshtml="
-  local dirs=("$qt_prefix/bin") d path=
+  local dirs=("$qt_prefix/bin") d dll path=
   for dll in libstdc++-6.dll libwinpthread-1.dll; do
     dirs+=("$(dirname "$(${triple}-g++-posix -print-file-name=$dll)")")
   done
