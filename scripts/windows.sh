@@ -389,6 +389,7 @@ click_in() {
 # Pictures of the ZIP's game under Wine for the README: docs/screens/windows-*.png. Not part
 # of the default steps.
 take_screens() {
+  scripts/install-deps.sh imagemagick
   wine_up
   local zip app pid id out=$root/docs/screens
   zip=$(zip_name)
