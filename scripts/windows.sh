@@ -175,13 +175,13 @@ wine_up() {
   rm -f "$display_file"
   Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$display_file" 2>"$build/xvfb.log" &
   xvfb_pid=$!
-  local i
-  for i in $(seq 100); do
+  for _ in $(seq 100); do
     [ -s "$display_file" ] && break
     sleep 0.1
   done
   [ -s "$display_file" ] || { echo "Xvfb did not start" >&2; exit 1; }
-  export DISPLAY=:$(cat "$display_file")
+  DISPLAY=:$(cat "$display_file")
+  export DISPLAY
   unset WAYLAND_DISPLAY
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "Making the Wine prefix $WINEPREFIX"
@@ -194,6 +194,7 @@ wine_up() {
   wine cmd /c exit >/dev/null 2>&1
 }
 
+# shellcheck disable=SC2317  # run by the EXIT trap
 wine_down() {
   if [ -n "$xvfb_pid" ]; then
     wineserver -k 2>/dev/null || true
@@ -217,7 +218,10 @@ run_tests() {
       p += $2; f += $4; s += $6 } END { print p + 0, f + 0, s + 0 }' "$log")
   case_totals="Windows: $passed passed, $failed failed, $skipped skipped"
   echo "$case_totals"
-  [ "$status" -eq 0 ] && [ "$failed" -eq 0 ] || { echo "Windows tests failed" >&2; return 1; }
+  if [ "$status" -ne 0 ] || [ "$failed" -ne 0 ]; then
+    echo "Windows tests failed" >&2
+    return 1
+  fi
 }
 
 version() {
@@ -250,8 +254,8 @@ pack_installer() {
 
 # Waits for the game's title window and prints its X window id.
 title_window() {
-  local i id
-  for i in $(seq 120); do
+  local id
+  for _ in $(seq 120); do
     id=$(xdotool search --onlyvisible --name '^Sorobina For Windows$' 2>/dev/null | head -1) || true
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.5
@@ -262,9 +266,9 @@ title_window() {
 
 # Closes the game as a player's close button does, and waits for it to end.
 close_game() {
-  local pid=$1 i
+  local pid=$1
   wine taskkill /im sorobina.exe >/dev/null 2>&1 || true
-  for i in $(seq 60); do
+  for _ in $(seq 60); do
     kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null || true; return 0; }
     sleep 0.5
   done
@@ -277,6 +281,7 @@ expect() {
   if "${@:2}"; then echo "  ok: $1"; else echo "  FAILED: $1"; check=1; fi
 }
 
+# shellcheck disable=SC2317  # run through expect
 size_is() {
   local geometry
   [ -n "$1" ] || return 1
@@ -347,8 +352,7 @@ try_installer() {
   expect "registers its uninstaller for the user" test -n "$uninstall"
   # The uninstaller runs on from a copy of itself in the temporary folder; wait for that.
   wine "$uninstall" /S >/dev/null 2>&1 || true
-  local i
-  for i in $(seq 120); do
+  for _ in $(seq 120); do
     pgrep -f '~nsu' >/dev/null || break
     sleep 0.5
   done
@@ -368,8 +372,8 @@ try_packages() {
 
 # A visible window of the game by its title, the newest one; waits for it.
 game_window() {
-  local i id
-  for i in $(seq 60); do
+  local id
+  for _ in $(seq 60); do
     id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -1) || true
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.5
@@ -380,10 +384,10 @@ game_window() {
 
 # Clicks at x,y inside a window, as a player's mouse does.
 click_in() {
-  local x y
+  # shellcheck disable=SC2034  # all are set by the eval, X and Y used
+  local WINDOW X Y WIDTH HEIGHT SCREEN
   eval "$(xdotool getwindowgeometry --shell "$1")"
   xdotool mousemove $((X + $2)) $((Y + $3)) click 1
-  unset X Y
 }
 
 # Pictures of the ZIP's game under Wine for the README: docs/screens/windows-*.png. Not part
