@@ -209,9 +209,11 @@ case_totals=
 run_tests() {
   wine_up
   local status=0
+  # In the locale of the Japanese Windows that the game is made for: its ANSI code page (932)
+  # is the settings file's, and its texts are the system's own descriptions of failures.
   # shellcheck disable=SC2086
-  ctest --test-dir "$build" --output-on-failure --no-tests=error --parallel "$jobs" \
-    ${SOROBINA_CTEST_ARGS:-} || status=$?
+  LC_ALL=ja_JP.UTF-8 ctest --test-dir "$build" --output-on-failure --no-tests=error \
+    --parallel "$jobs" ${SOROBINA_CTEST_ARGS:-} || status=$?
   # QtTest's own totals of every program that ran, added up.
   local log=$build/Testing/Temporary/LastTest.log
   read -r passed failed skipped < <(awk '/^Totals: [0-9]+ passed, [0-9]+ failed, [0-9]+ skipped/ {
