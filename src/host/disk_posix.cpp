@@ -146,10 +146,17 @@ Status openTarget(const QString& path, Target& target) {
     }
 }
 
+// The new file of a save is "<name>.sorobina-new-" and six letters or digits: a form that only
+// the save makes, so that no file of the player's own is taken for a leftover.
+constexpr char LeftoverMark[] = ".sorobina-new-";
+constexpr qsizetype LeftoverMarkSize = sizeof LeftoverMark - 1;
+constexpr qsizetype RandomLetters = 6;
+
 bool isLeftoverName(const QByteArray& entry, const QByteArray& name) {
-    if (entry.size() != name.size() + 7 || !entry.startsWith(name) || entry[name.size()] != '.')
+    const QByteArray mark = name + LeftoverMark;
+    if (entry.size() != mark.size() + RandomLetters || !entry.startsWith(mark))
         return false;
-    return std::all_of(entry.begin() + name.size() + 1, entry.end(), [](char c) {
+    return std::all_of(entry.begin() + mark.size(), entry.end(), [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
     });
 }
@@ -160,7 +167,7 @@ void removeLeftovers(const Target& target) {
     const QFileInfo info(target.path);
     const QStringList entries =
         QDir(info.absolutePath())
-            .entryList({info.fileName() + QStringLiteral(".??????")},
+            .entryList({info.fileName() + QLatin1String(LeftoverMark) + QStringLiteral("*")},
                        QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& entry : entries) {
         const QByteArray encoded = QFile::encodeName(entry);
@@ -179,9 +186,9 @@ void removeLeftovers(const Target& target) {
 QByteArray randomSuffix() {
     static constexpr char letters[] =
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QByteArray suffix(".XXXXXX");
-    for (qsizetype i = 1; i < suffix.size(); ++i)
-        suffix[i] = letters[QRandomGenerator::system()->bounded(int{sizeof letters} - 1)];
+    QByteArray suffix(LeftoverMark);
+    for (qsizetype i = 0; i < RandomLetters; ++i)
+        suffix += letters[QRandomGenerator::system()->bounded(int{sizeof letters} - 1)];
     return suffix;
 }
 

@@ -75,8 +75,9 @@ Status checkReplaceable(const QString& path) {
 // already there, a link included.
 HANDLE createUnique(const QString& path, QString& name, DWORD& code) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = path + QStringLiteral(".%1").arg(QRandomGenerator::system()->generate() % 0xFFFFFF,
-                                                6, 16, QLatin1Char('0'));
+        name = path +
+               QStringLiteral(".sorobina-new-%1")
+                   .arg(QRandomGenerator::system()->generate() % 0xFFFFFF, 6, 16, QLatin1Char('0'));
         const HANDLE handle = ::CreateFileW(nativeName(name).c_str(), GENERIC_WRITE, 0, nullptr,
                                             CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle != INVALID_HANDLE_VALUE)

@@ -31,11 +31,21 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 app=$work/app
 
-# The app folder with the old file in place and nothing else: every run starts from this.
+# The player's own files whose names look like a temporary one; no save may touch them.
+own="$file.backup $file.201226"
+
+# The app folder with the old file and the player's own in place: every run starts from this.
 reset() {
   rm -rf "$app"
   mkdir -p "$app/tmp"
   cp "$work/old" "$app/$file"
+  local mine
+  for mine in $own; do echo "the player's $mine" >"$app/$mine"; done
+}
+
+# What is in the folders beside the file, the tmp folder and the player's own files.
+others() {
+  (cd "$app" && ls -A | grep -v -x -e "$file" -e tmp $(printf -- '-e %s ' $own))
 }
 
 # Both contents are made in the same folder as every run, as the settings file names it.
@@ -80,15 +90,24 @@ fail() {
 recover() {
   local label=$1
   local extra
-  extra=$(cd "$app" && ls -A | grep -v -x -e "$file" -e tmp | wc -l)
+  # Beside the backup a killed save may leave only files of the form the next save removes.
+  extra=$({ others; ls -A "$app/tmp" | grep -v -x Sorobina.bak; } |
+    grep -v -x -E ".*\.sorobina-new-[A-Za-z0-9]{6}" | tr '\n' ' ')
+  [ -n "$extra" ] && fail "$label: left a file that is not a save's new file: $extra"
+  extra=$(others | wc -l)
   strays=$((strays + extra))
   if ! "$child" "$kind" NEW "$app" || [ "$(state)" != new ]; then
     fail "$label: the next save after it does not work"
   fi
-  # That save takes away what an interrupted one left in the folders it writes.
+  # That save takes away what an interrupted one left in the folders it writes, and only that.
   local left
-  left=$(cd "$app" && { ls -A | grep -v -x -e "$file" -e tmp; ls -A tmp; } | tr '\n' ' ')
+  left=$({ others; ls -A "$app/tmp"; } | tr '\n' ' ')
   [ -n "$left" ] && fail "$label: the next save left behind: $left"
+  local mine
+  for mine in $own; do
+    [ "$(cat "$app/$mine" 2>/dev/null)" = "the player's $mine" ] ||
+      fail "$label: the player's own $mine was changed or removed"
+  done
 }
 
 # The list of calls: "name count", in the order strace reports them.

@@ -408,30 +408,41 @@ void TestDisk::leftoversOfAKilledSaveGo() {
 #ifdef Q_OS_LINUX
     const QTemporaryDir work;
     const QString folder = work.filePath("leftovers");
-    QVERIFY(QDir().mkpath(folder + "/Sorobina.dat.Folder"));
-    const QStringList gone = {"Sorobina.dat.Ab12Cd", "Sorobina.dat.zzzzzz"};
-    const QStringList kept = {"Sorobina.dat.Ab12C",  "Sorobina.dat.Ab12Cd7", "Sorobina.dat.Ab-2Cd",
-                              "Sorobina.ini.Ab12Cd", "Sorobina.dat.Locked",  "Sorobina.dat.Linked",
-                              "Sorobina.dat.Folder", "xSorobina.dat.Ab12Cd"};
+    const QString mark = "Sorobina.dat.sorobina-new-";
+    QVERIFY(QDir().mkpath(folder + "/" + mark + "Folder"));
+    const QStringList gone = {mark + "Ab12Cd", mark + "zzzzzz"};
+    // The player's own files that merely look like a temporary name stay.
+    const QStringList kept = {"Sorobina.dat.backup",
+                              "Sorobina.dat.Ab12Cd",
+                              "Sorobina.ini.201226",
+                              mark + "Ab12C",
+                              mark + "Ab12Cd7",
+                              mark + "Ab-2Cd",
+                              "Sorobina.ini.sorobina-new-Ab12Cd",
+                              "Sorobina.dat.sorobina-Ab12Cd",
+                              mark + "Locked",
+                              mark + "Linked",
+                              mark + "Folder",
+                              "x" + mark + "Ab12Cd"};
     for (const QString& name : gone + kept) {
-        if (name != "Sorobina.dat.Folder" && name != "Sorobina.dat.Linked")
+        if (name != mark + "Folder" && name != mark + "Linked")
             QVERIFY(Put(folder + "/" + name, "left over"));
     }
     const QString victim = work.filePath("kept.txt");
     QVERIFY(Put(victim, "the player's"));
-    QVERIFY(QFile::link(victim, folder + "/Sorobina.dat.Linked"));
+    QVERIFY(QFile::link(victim, folder + "/" + mark + "Linked"));
     // A save running at the same time holds its new file locked.
     const int locked =
-        ::open(QFile::encodeName(folder + "/Sorobina.dat.Locked").constData(), O_RDONLY);
+        ::open(QFile::encodeName(folder + "/" + mark + "Locked").constData(), O_RDONLY);
     QVERIFY(locked >= 0);
     QCOMPARE(::flock(locked, LOCK_EX), 0);
     QStringList others;
     if (::geteuid() == 0) {
-        QVERIFY(Put(folder + "/Sorobina.dat.Nobody", "another user's"));
+        QVERIFY(Put(folder + "/" + mark + "Nobody", "another user's"));
         QCOMPARE(
-            ::chown(QFile::encodeName(folder + "/Sorobina.dat.Nobody").constData(), 65534, 65534),
+            ::chown(QFile::encodeName(folder + "/" + mark + "Nobody").constData(), 65534, 65534),
             0);
-        others << "Sorobina.dat.Nobody";
+        others << mark + "Nobody";
     }
 
     const QByteArray content(1620, 'n');
