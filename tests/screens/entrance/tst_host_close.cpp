@@ -1,6 +1,7 @@
 // The host closing the program (a signal, the end of the session): the title window's close
 // request, with no one there to answer a box or fill in a screen.
 
+#include "host/close_requests.h"
 #include "host/scripted_host.h"
 #include "model/game_state.h"
 #include "model/records_file.h"
@@ -29,6 +30,8 @@ private slots:
     void whileTheNewRecordBoxIsUp();
     void beforeTheRecordsAreRead();
     void aSecondRequestDoesNothingMore();
+    void theApplicationsQuitIsACloseRequest_data();
+    void theApplicationsQuitIsACloseRequest();
 
 private:
     RecordTable SavedTable() const;
@@ -203,6 +206,49 @@ void TestHostClose::aSecondRequestDoesNothingMore() {
 
     QVERIFY(!Ends([&] { entrance.HostClose(); }));
     QCOMPARE(host.journal, journal);
+}
+
+void TestHostClose::theApplicationsQuitIsACloseRequest_data() {
+    QTest::addColumn<int>("quits");
+    QTest::newRow("once") << 1;
+    QTest::newRow("twice") << 2;
+}
+
+// The session's end (the session manager's die, the end of the Windows session) reaches the
+// program as the application's quit: it saves once, and Qt neither closes the windows nor
+// leaves the event loop on its own.
+void TestHostClose::theApplicationsQuitIsACloseRequest() {
+    QFETCH(int, quits);
+    ScriptedHost host;
+    host.appFolder = app_;
+    GameState state;
+    Entrance entrance(host, state);
+    entrance.Load();
+    state.records.at(GameMode::Survival, 1, 2).Score = 55;
+    host.journal.clear();
+    HostCloseRequests requests;
+    int asked = 0;
+    int ended = 0;
+    QStringList journalAtEnd;
+    connect(&requests, &HostCloseRequests::requested, &entrance, [&] {
+        ++asked;
+        if (Ends([&] { entrance.HostClose(); })) {
+            ++ended;
+            journalAtEnd = host.journal;
+        }
+    });
+    for (int i = 0; i < quits; ++i)
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(7); });
+
+    QCOMPARE(QCoreApplication::exec(), 7);
+
+    QCOMPARE(asked, quits);
+    QCOMPARE(ended, 1);
+    QCOMPARE(host.journal, journalAtEnd);
+    QVERIFY(host.messages.empty());
+    QVERIFY(SavedTable() == state.records);
+    QVERIFY(entrance.isVisible());
 }
 
 QTEST_MAIN(TestHostClose)
