@@ -67,19 +67,27 @@ void HistoryReader::Feed(QByteArrayView bytes) {
     while (!bytes.isEmpty()) {
         const char* end =
             static_cast<const char*>(std::memchr(bytes.data(), '\n', std::size_t(bytes.size())));
-        if (!end) {
-            carry_.append(bytes.data(), bytes.size());
+        if (overlong_) {
+            if (!end)
+                return;
+            ++summary_.skippedLines;
+            overlong_ = false;
+        } else if (!end) {
+            if (carry_.size() + bytes.size() > MaxLine) {
+                carry_.clear();
+                overlong_ = true;
+            } else {
+                carry_.append(bytes.data(), bytes.size());
+            }
             return;
-        }
-        const qsizetype length = end - bytes.data();
-        if (carry_.isEmpty()) {
-            Line(bytes.first(length));
+        } else if (carry_.isEmpty()) {
+            Line(bytes.first(end - bytes.data()));
         } else {
-            carry_.append(bytes.data(), length);
+            carry_.append(bytes.data(), end - bytes.data());
             Line(carry_);
             carry_.clear();
         }
-        bytes = bytes.sliced(length + 1);
+        bytes = bytes.sliced(end - bytes.data() + 1);
     }
 }
 
@@ -87,7 +95,10 @@ HistorySummary HistoryReader::Finish() {
     // A last line that lost its line end may still be whole.
     if (!carry_.isEmpty())
         Line(carry_);
+    if (overlong_)
+        ++summary_.skippedLines;
     carry_.clear();
+    overlong_ = false;
     run_ = OpenRun{};
     return std::move(summary_);
 }

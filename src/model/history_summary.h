@@ -62,12 +62,18 @@ struct HistorySummary {
 
 // Reads the history file as it streams past, keeping only the summary. A line that does not
 // read as a row is skipped; a run counts only with all its questions in a row, from the first
-// to the one that ended it.
+// to the one that ended it. A line longer than MaxLine is skipped unread, so that a file
+// without line ends is never held whole.
 class HistoryReader {
 public:
+    // Far above the longest row (under 100 bytes).
+    static constexpr qsizetype MaxLine = 4096;
+
     void Feed(QByteArrayView bytes);
     // The summary of all that was fed; the reader is done with it.
     HistorySummary Finish();
+    // The bytes held of a line whose end has not come yet; at most MaxLine.
+    qsizetype held() const { return carry_.size(); }
 
 private:
     struct OpenRun {
@@ -86,6 +92,8 @@ private:
 
     HistorySummary summary_;
     QByteArray carry_;
+    // Inside a line longer than MaxLine, up to its end.
+    bool overlong_ = false;
     OpenRun run_;
     HistoryRow row_;
 };

@@ -87,6 +87,8 @@ private slots:
     void piecesMakeNoDifference_data();
     void piecesMakeNoDifference();
     void readsThroughTheHost();
+    void aLongLineIsSkippedUnheld_data();
+    void aLongLineIsSkippedUnheld();
 };
 
 void TestHistorySummary::runs() {
@@ -227,6 +229,39 @@ void TestHistorySummary::readsThroughTheHost() {
     const Status s = ReadHistory(host, summary);
     QCOMPARE(s.error(), QStringLiteral("I/O error"));
     QVERIFY(summary.of(GameMode::Normal, 1).runs.empty());
+}
+
+void TestHistorySummary::aLongLineIsSkippedUnheld_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qsizetype>("piece");
+    QTest::addColumn<std::size_t>("runs"); // of Contest level 1
+    const QByteArray junk(1 << 20, 'x');
+    for (qsizetype piece : {qsizetype{1000}, qsizetype{4096}, qsizetype{65536}}) {
+        QTest::addRow("no line end, %lld-byte pieces", static_cast<long long>(piece))
+            << junk << piece << std::size_t{0};
+        QTest::addRow("a run after it, %lld-byte pieces", static_cast<long long>(piece))
+            << junk + "\r\n" + ContestCleared() << piece << std::size_t{1};
+        QTest::addRow("a run before it, %lld-byte pieces", static_cast<long long>(piece))
+            << ContestCleared() + junk << piece << std::size_t{1};
+    }
+}
+
+// A file with no line ends (or one huge line) costs no more memory than a line's cap, and
+// counts as one skipped line.
+void TestHistorySummary::aLongLineIsSkippedUnheld() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(qsizetype, piece);
+    QFETCH(std::size_t, runs);
+    HistoryReader reader;
+    qsizetype held = 0;
+    for (qsizetype at = 0; at < bytes.size(); at += piece) {
+        reader.Feed(QByteArrayView(bytes).sliced(at, std::min(piece, bytes.size() - at)));
+        held = std::max(held, reader.held());
+    }
+    QVERIFY2(held <= HistoryReader::MaxLine, qPrintable(QString::number(held)));
+    const HistorySummary summary = reader.Finish();
+    QCOMPARE(summary.skippedLines, 1);
+    QCOMPARE(summary.of(GameMode::Contest, 1).runs.size(), runs);
 }
 
 QTEST_GUILESS_MAIN(TestHistorySummary)
