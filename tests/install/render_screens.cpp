@@ -312,7 +312,7 @@ int main(int argc, char* argv[]) {
     collect({QStringLiteral("write-failure")});
 
     host.failNext(ScriptedHost::Op::StartProgram, QStringLiteral("xdg-open not found"));
-    ShowHelp(host);
+    ShowHelp(host, {});
     collect({QStringLiteral("help")});
 
     entrance.hide();

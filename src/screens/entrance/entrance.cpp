@@ -14,6 +14,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -95,6 +96,14 @@ Entrance::Entrance(Host& host, GameState& state)
     HostCloseTimer->setSingleShot(true);
     HostCloseTimer->setInterval(0);
     connect(HostCloseTimer, &QTimer::timeout, this, &Entrance::FinishHostClose);
+
+    // From the event loop, so that the box does not open inside the show that brought the
+    // title screen back.
+    HelpWarningTimer = new QTimer(this);
+    HelpWarningTimer->setObjectName(QStringLiteral("HelpWarningTimer"));
+    HelpWarningTimer->setSingleShot(true);
+    HelpWarningTimer->setInterval(0);
+    connect(HelpWarningTimer, &QTimer::timeout, this, &Entrance::ShowHelpWarning);
 }
 
 void Entrance::Load() {
@@ -121,10 +130,10 @@ void Entrance::ComsClick(std::int16_t index) {
         ShowRecords();
         break;
     case 4:
-        ShowSettingsDialog(host_, state_, this);
+        ShowSettingsDialog(host_, state_, this, HelpFailedLater());
         break;
     case 5:
-        ShowHelp(host_);
+        ShowHelp(host_, HelpFailedLater());
         break;
     case 6:
         SaveRecordsAndExit(host_, state_);
@@ -132,6 +141,24 @@ void Entrance::ComsClick(std::int16_t index) {
     default:
         break;
     }
+    // A warning that came while a box or screen opened from here was up.
+    ShowHelpWarning();
+}
+
+std::function<void()> Entrance::HelpFailedLater() {
+    return [self = QPointer<Entrance>(this)] {
+        if (!self)
+            return;
+        self->helpWarningPending_ = true;
+        self->ShowHelpWarning();
+    };
+}
+
+void Entrance::ShowHelpWarning() {
+    if (!helpWarningPending_ || !isVisible() || host_.insideModal() || hostClosing_)
+        return;
+    helpWarningPending_ = false;
+    WarnHelpUnavailable(host_);
 }
 
 void Entrance::ShowRecords() {
@@ -161,6 +188,12 @@ void Entrance::FinishHostClose() {
     if (battle_.isVisible())
         battle_.CloseRequest();
     ComsClick(6);
+}
+
+void Entrance::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (helpWarningPending_)
+        HelpWarningTimer->start();
 }
 
 void Entrance::closeEvent(QCloseEvent* event) {

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -35,6 +36,10 @@ public:
     void HostClose();
     // The part of HostClose that runs once no box or modal screen is open.
     void FinishHostClose();
+    // Shows the warning of a help opener that failed after its start, once the title screen
+    // is shown with no box or modal screen open; until then it waits (HelpWarningTimer runs
+    // this when the title screen comes back).
+    void ShowHelpWarning();
 
     Battle& battle() { return battle_; }
 
@@ -47,16 +52,21 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // What a help opener that fails after its start calls: the warning waits for ShowHelpWarning.
+    std::function<void()> HelpFailedLater();
     void ShowRecords();
 
     Host& host_;
     GameState& state_;
     Battle battle_;
     QTimer* HostCloseTimer;
+    QTimer* HelpWarningTimer;
     bool loaded_ = false;
     bool hostClosing_ = false;
+    bool helpWarningPending_ = false;
 };
 
 } // namespace sorobina

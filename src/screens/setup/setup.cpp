@@ -294,7 +294,10 @@ void Setup::Command1Click() {
 }
 
 void Setup::HelpMeClick() {
-    ShowHelp(host_);
+    if (whenHelpFailsLater)
+        ShowHelp(host_, whenHelpFailsLater);
+    else
+        ShowHelp(host_, [&host = host_] { WarnHelpUnavailable(host); });
 }
 
 void Setup::keyPressEvent(QKeyEvent* event) {
@@ -322,9 +325,11 @@ void SelectLevel(const std::array<QRadioButton*, 3>& options, std::int16_t level
 
 } // namespace
 
-void ShowSettingsDialog(Host& host, GameState& state, QWidget* owner) {
+void ShowSettingsDialog(Host& host, GameState& state, QWidget* owner,
+                        std::function<void()> whenHelpFailsLater) {
     const Settings& settings = state.settings;
     Setup dialog(host, state.settings, owner);
+    dialog.whenHelpFailsLater = std::move(whenHelpFailsLater);
     SelectLevel(dialog.Option1, settings.NormalLevel);
     SelectLevel(dialog.Option2, settings.SurvivalLevel);
     SelectLevel(dialog.Option3, settings.ContestLevel);

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class QButtonGroup;
 class QCheckBox;
@@ -21,8 +22,10 @@ class Host;
 struct GameState;
 struct Settings;
 
-// Builds the settings dialog afresh from the settings and shows it modally over owner.
-void ShowSettingsDialog(Host& host, GameState& state, QWidget* owner);
+// Builds the settings dialog afresh from the settings and shows it modally over owner. A help
+// opener that fails after its start calls whenHelpFailsLater (see ShowHelp).
+void ShowSettingsDialog(Host& host, GameState& state, QWidget* owner,
+                        std::function<void()> whenHelpFailsLater = {});
 
 // The settings dialog. It changes the settings only on an OK whose folder passes the test,
 // and then writes the settings file. Esc asks for help and leaves the dialog open; the
@@ -63,6 +66,9 @@ public:
     QPushButton* OKs;
     QPushButton* Command1;
     QPushButton* HelpMe;
+
+    // Called when a help opener fails after its start; without it the warning comes at once.
+    std::function<void()> whenHelpFailsLater;
 
     // Index 0 to 2 of the option last selected in each group; the level is one more.
     std::int16_t NormalOption = 0;

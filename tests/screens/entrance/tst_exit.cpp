@@ -5,6 +5,7 @@
 #include "model/game_state.h"
 #include "model/records_file.h"
 #include "screens/entrance/entrance.h"
+#include "screens/setup/setup.h"
 #include "support/test_files.h"
 #include "support/test_game.h"
 
@@ -14,7 +15,10 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 using namespace sorobina;
 using namespace sorobina::testing;
@@ -50,6 +54,8 @@ private slots:
     void helpStartsInTheApplicationFolder();
     void helpCannotStart_data();
     void helpCannotStart();
+    void helpWarningWaitsForTheTitleScreen_data();
+    void helpWarningWaitsForTheTitleScreen();
 
 private:
     std::unique_ptr<WorkFolder> dir_;
@@ -198,6 +204,7 @@ void TestExit::helpCannotStart() {
         host.failNext(ScriptedHost::Op::StartProgram, "No such file or directory");
     GameState state;
     Entrance entrance(host, state);
+    entrance.show();
     entrance.ComsClick(5);
 
     QCOMPARE(host.journal.mid(0, 2), (QStringList{"cd " + folder, "start Explorer Readme.htm"}));
@@ -215,6 +222,86 @@ void TestExit::helpCannotStart() {
                                         "\r\nにある Readme.htm です。これをお読みになって下さい。");
     QCOMPARE(host.messages[0].icon, MessageIcon::Warning);
     QCOMPARE(host.messages[0].buttons, MessageButtons::Ok);
+}
+
+void TestExit::helpWarningWaitsForTheTitleScreen_data() {
+    QTest::addColumn<QString>("during"); // what is up when the opener fails
+    QTest::newRow("the title screen") << "title";
+    QTest::newRow("a battle") << "battle";
+    QTest::newRow("a box on the title screen") << "box";
+    QTest::newRow("the settings dialog") << "settings";
+}
+
+// The opener fails at any moment after its start; its warning never comes over a battle or
+// another box, but once the title screen is up with nothing over it, and only once.
+void TestExit::helpWarningWaitsForTheTitleScreen() {
+    QFETCH(QString, during);
+    ScriptedHost host;
+    host.appFolder = app_;
+    GameState state;
+    Entrance entrance(host, state);
+    entrance.Load();
+    auto* timer = entrance.findChild<QTimer*>("HelpWarningTimer");
+    QVERIFY(timer);
+    const auto warnings = [&host] {
+        return std::count_if(host.messages.begin(), host.messages.end(), [](const auto& m) {
+            return m.text.startsWith("Internet Explorer が使用できません。");
+        });
+    };
+    const auto fail = [&host] {
+        QCOMPARE(host.whenProgramsFail.size(), 1u);
+        host.whenProgramsFail.back()();
+    };
+    qsizetype seen = -1; // warnings by the time the failure has come and gone
+
+    if (during == "settings") {
+        host.modalScreens.push_back([&](QWidget& screen) {
+            static_cast<Setup&>(screen).HelpMe->click();
+            fail();
+            seen = warnings();
+        });
+        entrance.ComsClick(4);
+    } else {
+        entrance.ComsClick(5);
+        if (during == "title") {
+            fail();
+        } else if (during == "battle") {
+            entrance.ComsClick(0);
+            QVERIFY(entrance.battle().isVisible());
+            fail();
+            seen = warnings();
+            entrance.battle().ComClick();
+            QCOMPARE(warnings(), 0);
+            entrance.battle().ComClick();
+            QVERIFY(entrance.isVisible());
+            QCOMPARE(warnings(), 0);
+            QVERIFY(timer->isActive());
+            timer->stop();
+            entrance.ShowHelpWarning();
+        } else {
+            host.failNext(ScriptedHost::Op::CopyFile, "Text file busy");
+            host.answers = {MessageAnswer::Abort};
+            bool failed = false;
+            host.whileShown = [&](const ScriptedHost::ShownMessage&) {
+                if (std::exchange(failed, true))
+                    return;
+                fail();
+                seen = warnings();
+            };
+            entrance.ComsClick(6);
+        }
+    }
+
+    if (during != "title")
+        QCOMPARE(seen, 0);
+    QCOMPARE(warnings(), 1);
+    QVERIFY(host.messages.back().text.startsWith("Internet Explorer が使用できません。"));
+    // Nothing is left waiting to come again.
+    entrance.ShowHelpWarning();
+    entrance.hide();
+    entrance.show();
+    entrance.ShowHelpWarning();
+    QCOMPARE(warnings(), 1);
 }
 
 QTEST_MAIN(TestExit)
