@@ -21,6 +21,10 @@ bool installedIn(const QString& executableFolder);
 
 QString defaultTempFolder();
 
+// POSIX only: the player's own runtime folder ($XDG_RUNTIME_DIR when it is absolute and a
+// folder owned by the player and closed to others), or empty when there is none.
+QString privateRuntimeFolder();
+
 // Runs the hook that setWriteHook installed, if any.
 void reachedStep(WriteStep step, const QString& path);
 

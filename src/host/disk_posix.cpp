@@ -283,14 +283,19 @@ bool installedIn(const QString& executableFolder) {
     return QFileInfo(executableFolder + QLatin1Char('/') + QLatin1String(InstalledMarker)).isFile();
 }
 
-// Only a folder that is the player's alone keeps others from planting or blocking the backup.
-QString defaultTempFolder() {
+QString privateRuntimeFolder() {
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     struct stat st {};
     if (!runtime.startsWith('/') || ::stat(runtime.constData(), &st) != 0 || !S_ISDIR(st.st_mode) ||
         st.st_uid != ::geteuid() || (st.st_mode & 077) != 0)
-        return QStringLiteral("/tmp");
+        return {};
     return QFile::decodeName(runtime);
+}
+
+// Only a folder that is the player's alone keeps others from planting or blocking the backup.
+QString defaultTempFolder() {
+    const QString runtime = privateRuntimeFolder();
+    return runtime.isEmpty() ? QStringLiteral("/tmp") : runtime;
 }
 
 } // namespace sorobina::disk::platform

@@ -28,9 +28,12 @@ QString SingleCopy::lockPath(const QString& applicationFolder) {
 QString SingleCopy::serverName(const QString& applicationFolder) {
     const QByteArray key =
         QDir(applicationFolder).absolutePath().toUtf8() + '\0' + QDir::homePath().toUtf8();
-    return QStringLiteral("Sorobina-") +
-           QString::fromLatin1(
-               QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(24));
+    const QString name =
+        QStringLiteral("Sorobina-") +
+        QString::fromLatin1(
+            QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(24));
+    const QString folder = serverFolder();
+    return folder.isEmpty() ? name : QDir(folder).filePath(name);
 }
 
 bool SingleCopy::claim() {
@@ -39,7 +42,10 @@ bool SingleCopy::claim() {
         server_.setSocketOptions(QLocalServer::UserAccessOption);
         // Only a copy that has gone leaves the name behind: this one holds the lock.
         QLocalServer::removeServer(name);
-        server_.listen(name);
+        // A name taken by someone else costs only the raising of this window by a later start,
+        // which the lock still keeps from running.
+        if (!server_.listen(name))
+            server_.close();
         return true;
     }
     // A folder where no lock can be made at all (read-only media) still lets the game run.

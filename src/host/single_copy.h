@@ -21,9 +21,13 @@ public:
     // Gives the folder up, for a copy that is ending.
     void release();
 
-    // The lock file in the application folder and the name the first copy listens on.
+    // The lock file in the application folder and the name the first copy listens on: a
+    // socket in serverFolder() where there is one, else a name that Qt places itself.
     static QString lockPath(const QString& applicationFolder);
     static QString serverName(const QString& applicationFolder);
+    // The player's own folder for the socket (single_copy_posix.cpp, single_copy_windows.cpp),
+    // or empty.
+    static QString serverFolder();
 
 signals:
     // A later start asked this copy to bring its window to the front.
