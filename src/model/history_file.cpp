@@ -1,8 +1,8 @@
 #include "model/history_file.h"
 
 #include "model/game_state.h"
+#include "model/paths.h"
 
-#include <QDir>
 #include <QString>
 #include <array>
 #include <cstdlib>
@@ -173,10 +173,7 @@ std::optional<HistoryRow> ParseHistoryLine(QByteArrayView line) {
 }
 
 QString HistoryPath(const QString& folder) {
-    const bool endsWithSeparator =
-        folder.endsWith(QLatin1Char('/')) || folder.endsWith(QDir::separator());
-    return endsWithSeparator ? folder + QLatin1String(HistoryFileName)
-                             : folder + QLatin1Char('/') + QLatin1String(HistoryFileName);
+    return JoinPath(folder, QLatin1String(HistoryFileName));
 }
 
 Status AppendHistory(Host& host, const std::vector<HistoryRow>& rows) {

@@ -1,9 +1,9 @@
 #include "model/history_summary.h"
 
 #include "model/game_state.h"
+#include "model/scoring.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -26,12 +26,6 @@ qint64 DaysFromCivil(int year, int month, int day) {
     const qint64 dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
     const qint64 dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
     return era * 146097 + dayOfEra - 719468;
-}
-
-// The points a right Survival answer earned after tenths of limit, as the run scored it.
-std::int32_t SurvivalPointsAfter(std::int32_t tenths, std::int32_t limit) {
-    const double share = static_cast<double>(limit - tenths) / limit * 100;
-    return 100 + static_cast<std::int32_t>(std::floor(share));
 }
 
 bool Better(GameMode mode, std::int32_t a, std::int32_t b) {
@@ -148,7 +142,7 @@ void HistoryReader::Follow(const HistoryRow& row, QByteArrayView started) {
         run_.result += right ? 1 : 0;
         break;
     case GameMode::Survival:
-        run_.result += right ? SurvivalPointsAfter(row.tenths, row.level * 100) : 0;
+        run_.result += right ? SurvivalPoints(row.level * 100 - row.tenths, row.level * 100) : 0;
         break;
     case GameMode::Contest:
         run_.result += row.tenths;

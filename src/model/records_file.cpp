@@ -1,8 +1,8 @@
 #include "model/records_file.h"
 
 #include "host/host.h"
+#include "model/paths.h"
 
-#include <QDir>
 #include <QStringList>
 #include <cmath>
 
@@ -92,9 +92,7 @@ Status BuildImage(const RecordTable& table, QByteArray& image) {
 }
 
 QString RecordsPath(const QString& folder) {
-    const bool endsWithSeparator =
-        folder.endsWith(QLatin1Char('/')) || folder.endsWith(QDir::separator());
-    return endsWithSeparator ? folder + RecordsName : folder + QLatin1Char('/') + RecordsName;
+    return JoinPath(folder, RecordsName);
 }
 
 // Writes the backup in the current directory and copies it onto the records file.

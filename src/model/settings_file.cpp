@@ -2,6 +2,7 @@
 
 #include "host/disk.h"
 #include "host/host.h"
+#include "model/paths.h"
 
 #include <QDir>
 #include <QStringConverter>
@@ -244,10 +245,7 @@ bool CanEnterFolder(Host& host, const QString& path) {
 QString AbsoluteFolder(Host& host, const QString& path) {
     if (!QDir::isRelativePath(path))
         return path;
-    const QString current = host.currentDirectory();
-    const bool endsWithSeparator =
-        current.endsWith(QLatin1Char('/')) || current.endsWith(QDir::separator());
-    return endsWithSeparator ? current + path : current + QDir::separator() + path;
+    return JoinPath(host.currentDirectory(), path, QDir::separator());
 }
 
 bool CanUseTempFolder(Host& host, const QString& path) {

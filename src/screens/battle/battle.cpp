@@ -4,6 +4,7 @@
 #include "model/clock_text.h"
 #include "model/game_state.h"
 #include "model/record_table.h"
+#include "model/scoring.h"
 #include "screens/battle/input.h"
 #include "screens/battle/label_button.h"
 #include "screens/battle/live_label.h"

@@ -1,7 +1,6 @@
 #include "screens/battle/input.h"
 
 #include <QtCore/qnamespace.h>
-#include <cmath>
 
 namespace sorobina {
 
@@ -104,11 +103,6 @@ bool IsRightAnswer(const QString& input, std::int16_t first, std::int16_t second
     if (!a || !b)
         return false;
     return *a * *b == std::int64_t{first} * second && *a + *b == std::int64_t{first} + second;
-}
-
-std::int32_t SurvivalPoints(std::int32_t clock, std::int16_t limit) {
-    const double share = static_cast<double>(clock) / limit * 100;
-    return 100 + static_cast<std::int32_t>(std::floor(share));
 }
 
 } // namespace sorobina

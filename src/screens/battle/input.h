@@ -28,7 +28,4 @@ KeyResult EditAnswer(QString& input, std::int16_t code);
 // whole numbers (an empty part or a lone "-" reads 0) give the same sum and product.
 bool IsRightAnswer(const QString& input, std::int16_t first, std::int16_t second);
 
-// Survival points for a right answer with clock tenths of limit left: 100 to 200.
-std::int32_t SurvivalPoints(std::int32_t clock, std::int16_t limit);
-
 } // namespace sorobina
