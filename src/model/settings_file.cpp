@@ -110,15 +110,6 @@ QString TrimAsciiSpaces(const QString& text) {
     return text.mid(first, last - first);
 }
 
-bool IsDefaultTempFolder(const QString& path) {
-#ifdef Q_OS_WIN
-    return path.compare(DefaultTempFolder(), Qt::CaseInsensitive) == 0;
-#else
-    // Letter case names another folder here.
-    return path == DefaultTempFolder();
-#endif
-}
-
 struct NumericKey {
     QLatin1StringView key;
     std::int32_t low;

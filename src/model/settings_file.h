@@ -16,6 +16,10 @@ inline constexpr qint64 MaxSettingsLineBytes = 1024 * 1024;
 // The folder that the marker ">>" in the settings file stands for.
 QString DefaultTempFolder();
 
+// Whether path names DefaultTempFolder(), under the host's rule for letter case in paths
+// (settings_file_posix.cpp, settings_file_windows.cpp); such a folder is written as ">>".
+bool IsDefaultTempFolder(const QString& path);
+
 // Reads "Sorobina.ini" from the current directory over the settings; never fails.
 void ReadSettings(Host& host, Settings& settings);
 

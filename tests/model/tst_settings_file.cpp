@@ -2,6 +2,7 @@
 #include "host/scripted_host.h"
 #include "model/game_state.h"
 #include "model/settings_file.h"
+#include "settings_expectations.h"
 #include "support/test_files.h"
 
 #include <QDir>
@@ -35,6 +36,8 @@ private slots:
     void writeFailureIsSilent();
     void writeThenRead_data();
     void writeThenRead();
+    void defaultTempFolderIsTheHosts();
+    void folderNameInTheSystemCodePage();
 
     void canEnterFolder_data();
     void canEnterFolder();
@@ -264,15 +267,10 @@ void TestSettingsFile::write_data() {
     QTest::newRow("default temporary folder")
         << 2 << 3 << 3 << 0 << "{default}" << false
         << "normal=2\r\nsurvival=3\r\ncontest=3\r\nrange=0\r\ntemp=>>\r\n";
-#ifdef Q_OS_WIN
-    QTest::newRow("default folder in capitals")
-        << 1 << 2 << 1 << 1 << "C:\\WINDOWS\\Temp" << false
-        << "normal=1\r\nsurvival=2\r\ncontest=1\r\nrange=1\r\ntemp=>>\r\n";
-#else
-    QTest::newRow("default folder in capitals is another folder")
-        << 1 << 2 << 1 << 1 << "/TMP" << false
-        << "normal=1\r\nsurvival=2\r\ncontest=1\r\nrange=1\r\ntemp=/TMP\r\n";
-#endif
+    const OtherCase otherCase = DefaultTempFolderInOtherCase();
+    QTest::newRow("default folder in other letter case")
+        << 1 << 2 << 1 << 1 << otherCase.typed << false
+        << "normal=1\r\nsurvival=2\r\ncontest=1\r\nrange=1\r\ntemp=" + otherCase.written + "\r\n";
     QTest::newRow("path as typed")
         << 1 << 2 << 1 << 1 << QStringLiteral("/Games/My Temp/一時") << false
         << QStringLiteral(
@@ -383,6 +381,43 @@ void TestSettingsFile::writeThenRead() {
     QCOMPARE(read.TempFolder, written.TempFolder);
 }
 
+void TestSettingsFile::defaultTempFolderIsTheHosts() {
+    const QString fixed = FixedDefaultTempFolder();
+    if (fixed.isNull())
+        QSKIP("The default temporary folder is the player's own here, not one fixed text");
+    QCOMPARE(DefaultTempFolder(), fixed);
+}
+
+// The file is text in the system's code page both ways: a Japanese name is written in its
+// bytes there and read back from them to the same folder.
+void TestSettingsFile::folderNameInTheSystemCodePage() {
+    QString why;
+    const CodePageSample sample = JapaneseFolderName(why);
+    if (sample.name.isNull())
+        QSKIP(qPrintable(why));
+    QVERIFY(QDir(path("app")).mkdir(sample.name));
+    const QString folder = QDir::toNativeSeparators(path("app/" + sample.name));
+    ScriptedHost host;
+    host.appFolder = path("app");
+    Settings written;
+    SetDefaultSettings(written, host.appFolder);
+    written.TempFolder = folder;
+
+    WriteSettings(host, written, false);
+
+    const QByteArray separator(1, QDir::separator().toLatin1());
+    const QByteArray content = Contents(path("app/Sorobina.ini"));
+    QVERIFY2(content.endsWith(separator + sample.bytes + "\r\n"), content.toHex(' '));
+    QVERIFY(
+        Put(path("work/Sorobina.ini"), encoded("temp=" + QDir::toNativeSeparators(path("app"))) +
+                                           separator + sample.bytes + "\r\n"));
+    QVERIFY(QDir::setCurrent(path("work")));
+    Settings read;
+    SetDefaultSettings(read, host.appFolder);
+    ReadSettings(host, read);
+    QCOMPARE(read.TempFolder, folder);
+}
+
 void TestSettingsFile::canEnterFolder_data() {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<bool>("enters");
@@ -403,16 +438,14 @@ void TestSettingsFile::canEnterFolder() {
 }
 
 void TestSettingsFile::tempFolderWithALineBreakIsNotUsable() {
-#ifdef Q_OS_WIN
-    QSKIP("Windows folder names hold no line break");
-#else
+    if (const QString why = NoLineBreakInFolderNames(); !why.isNull())
+        QSKIP(qPrintable(why));
     const QString folder = path("two\nlines");
     QVERIFY(QDir().mkdir(folder));
     ScriptedHost host;
     QVERIFY(CanEnterFolder(host, folder));
     QVERIFY(!CanUseTempFolder(host, folder));
     QVERIFY(CanUseTempFolder(host, path("Temp Folder A")));
-#endif
 }
 
 void TestSettingsFile::stripSpaces_data() {
