@@ -132,7 +132,7 @@ bool TestBadFiles::BecomeOrdinaryUser(Shape shape, std::optional<AsOrdinaryUser>
                                       QString& skip) {
     if (shape != Shape::Unreadable)
         return true;
-    if (::geteuid() == 0) {
+    if (RunningAsRoot()) {
         if (!ReachableByOthers(work_)) {
             skip = QStringLiteral("The temporary folder cannot be opened to an ordinary user");
             return true;
@@ -150,6 +150,8 @@ bool TestBadFiles::BecomeOrdinaryUser(Shape shape, std::optional<AsOrdinaryUser>
 // The guard that keeps the FIFO cases from hanging: a reader that opens the FIFO the plain way
 // is set free, and reported.
 void TestBadFiles::guardFreesABlockedReader() {
+    if (const QString why = CannotPlace(Shape::Fifo); !why.isNull())
+        QSKIP(qPrintable(why));
     QVERIFY(Place("Sorobina.dat", Shape::Fifo, QByteArray(), QString()));
     QByteArray read = "not read";
     const bool free = RunsFree(
@@ -216,6 +218,8 @@ void TestBadFiles::records() {
     QFETCH(QString, link);
     QFETCH(Loaded, loaded);
     const QString name = QStringLiteral("Sorobina.dat");
+    if (const QString why = CannotPlace(shape); !why.isNull())
+        QSKIP(qPrintable(why));
     std::optional<AsOrdinaryUser> user;
     QVERIFY(Place(name, shape, bytes, Expand(link)));
     const QStringList before = FolderSnapshot(work_);
@@ -356,6 +360,8 @@ void TestBadFiles::settings() {
     QFETCH(int, range);
     QFETCH(QString, temp);
     const QString name = QStringLiteral("Sorobina.ini");
+    if (const QString why = CannotPlace(shape); !why.isNull())
+        QSKIP(qPrintable(why));
     std::optional<AsOrdinaryUser> user;
     QVERIFY(Place(name, shape, Expand(QString::fromLatin1(bytes)).toLatin1(), Expand(link)));
     const QStringList before = FolderSnapshot(work_);
@@ -471,15 +477,16 @@ void TestBadFiles::saveOver() {
     QFETCH(Saved, saved);
     const QString temp = dir_->filePath("Temp Dir");
     const QString path = work_ + '/' + name;
+    if (const QString why = CannotPlace(shape); !why.isNull())
+        QSKIP(qPrintable(why));
     QVERIFY(Place(work_ + "/letter.txt", Shape::Bytes, "Dear player", QString()));
     QVERIFY(Place(work_ + "/kept elsewhere", Shape::Bytes, "old content", QString()));
     QVERIFY(Place(path, shape, QByteArray(10 * 1024 * 1024, 'x'), Expand(link)));
     if (foreign) {
         // Another user's link in a folder that everyone may write to, as /tmp is.
-        if (::geteuid() != 0)
-            QSKIP("Only root can give a link to another user");
-        QVERIFY(::chmod(QFile::encodeName(temp).constData(), 01777) == 0);
-        QVERIFY(::lchown(QFile::encodeName(path).constData(), 65534, 65534) == 0);
+        if (const QString why = CannotGiveToAnotherUser(); !why.isNull())
+            QSKIP(qPrintable(why));
+        QVERIFY(GiveToAnotherUser(temp, path));
     }
     const QString before = Snapshot(path);
     const QStringList outside = FolderSnapshot(work_);
