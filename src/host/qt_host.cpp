@@ -3,6 +3,7 @@
 #include "host/beep.h"
 #include "host/disk.h"
 #include "host/disk_append.h"
+#include "host/message_box.h"
 #include "host/opener.h"
 #include "host/single_copy.h"
 
@@ -91,22 +92,20 @@ MessageAnswer QtHost::message(const QString& text, MessageIcon icon, MessageButt
         exec(box);
         return MessageAnswer::Ok;
     }
-    box.setStandardButtons(QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
-    box.setDefaultButton(QMessageBox::Retry);
+    const message_box::Answers answers = message_box::AddAbortRetryIgnore(box);
+    box.setDefaultButton(answers.retry);
     NoCancel noCancel;
     box.installEventFilter(&noCancel);
     // The message's own lines name the answers [中止], [再試行] and [無視].
-    box.button(QMessageBox::Abort)->setText(QStringLiteral("中止"));
-    box.button(QMessageBox::Retry)->setText(QStringLiteral("再試行"));
-    box.button(QMessageBox::Ignore)->setText(QStringLiteral("無視"));
-    switch (exec(box)) {
-    case QMessageBox::Abort:
+    answers.abort->setText(QStringLiteral("中止"));
+    answers.retry->setText(QStringLiteral("再試行"));
+    answers.ignore->setText(QStringLiteral("無視"));
+    exec(box);
+    if (box.clickedButton() == answers.abort)
         return MessageAnswer::Abort;
-    case QMessageBox::Ignore:
+    if (box.clickedButton() == answers.ignore)
         return MessageAnswer::Ignore;
-    default:
-        return MessageAnswer::Retry;
-    }
+    return MessageAnswer::Retry;
 }
 
 void QtHost::showModal(QWidget& screen, QWidget* owner) {

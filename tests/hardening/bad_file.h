@@ -39,6 +39,10 @@ inline QStringList FolderSnapshot(const QString& folder) {
     return all;
 }
 
+// Whether a save writes through a link of the player's own at its file's name (POSIX), or
+// refuses it as it refuses every link there (Windows, where no reparse point is followed).
+bool WritesThroughOwnLinks();
+
 // Whether the tests run with the rights of the system's administrator account (root), who
 // reads and writes whatever the file modes say.
 bool RunningAsRoot();

@@ -58,6 +58,10 @@ QString Snapshot(const QString& name) {
            QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex();
 }
 
+bool WritesThroughOwnLinks() {
+    return true;
+}
+
 bool RunningAsRoot() {
     return ::geteuid() == 0;
 }

@@ -130,6 +130,10 @@ QString Snapshot(const QString& name) {
            QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex();
 }
 
+bool WritesThroughOwnLinks() {
+    return false;
+}
+
 bool RunningAsRoot() {
     // An administrator is held to the access lists like anyone else.
     return false;

@@ -4,6 +4,7 @@
 // that it could not.
 
 #include "bad_file.h"
+#include "host/disk.h"
 #include "host/scripted_host.h"
 #include "model/game_state.h"
 #include "model/records_file.h"
@@ -384,7 +385,7 @@ void TestBadFiles::settings() {
     QCOMPARE(int(settings.ContestLevel), contest);
     QCOMPARE(int(settings.RangeIndex), range);
     QCOMPARE(settings.TempFolder, Expand(temp));
-    QCOMPARE(QDir::currentPath(), work_);
+    QCOMPARE(disk::currentDirectory(), work_);
     QCOMPARE(FolderSnapshot(work_), before);
 }
 
@@ -422,7 +423,7 @@ void TestBadFiles::randomSettings() {
                      QFileInfo(settings.TempFolder).isDir(),
                  qPrintable(what));
         QVERIFY(host.messages.empty());
-        QCOMPARE(QDir::currentPath(), work_);
+        QCOMPARE(disk::currentDirectory(), work_);
         QCOMPARE(Snapshot("Sorobina.ini"), before);
         QVERIFY(QFile::remove("Sorobina.ini"));
     }
@@ -461,10 +462,14 @@ void TestBadFiles::saveOver_data() {
             row("as another user's dangling link", Shape::Link, "{work}/gone", true,
                 Saved::Refused);
         } else {
+            // Where the system's saves never follow a link at their file's name, the player's
+            // own link is refused like any other odd thing there.
+            const Saved ownLink = WritesThroughOwnLinks() ? Saved::ThroughTheLink
+                                  : name == settings      ? Saved::NotAtAll
+                                                          : Saved::Refused;
             row("as a link to a file elsewhere", Shape::Link, "{work}/kept elsewhere", false,
-                Saved::ThroughTheLink);
-            row("as a dangling link", Shape::Link, "{work}/new place", false,
-                Saved::ThroughTheLink);
+                ownLink);
+            row("as a dangling link", Shape::Link, "{work}/new place", false, ownLink);
         }
     }
 }

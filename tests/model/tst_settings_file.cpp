@@ -195,7 +195,7 @@ void TestSettingsFile::read() {
     QCOMPARE(settings.RangeIndex, range);
     QCOMPARE(settings.TempFolder, expand(temp));
     QVERIFY(host.messages.empty());
-    QCOMPARE(QDir::currentPath(), path("work"));
+    QCOMPARE(disk::currentDirectory(), path("work"));
     QCOMPARE(QFile::exists("Sorobina.ini"), !content.isNull());
     QVERIFY(QDir(path("app")).isEmpty());
 }
@@ -307,7 +307,7 @@ void TestSettingsFile::writeGoesIntoTheApplicationFolder() {
     WriteSettings(host, settings, true);
     QVERIFY(QFile::exists(path("app/Sorobina.ini")));
     QVERIFY(QDir(path("work")).isEmpty());
-    QCOMPARE(QDir::currentPath(), path("app"));
+    QCOMPARE(disk::currentDirectory(), path("app"));
 }
 
 void TestSettingsFile::writeFailureIsSilent_data() {
@@ -434,7 +434,7 @@ void TestSettingsFile::canEnterFolder() {
     QVERIFY(Put(path("app/file.txt"), QByteArray()));
     ScriptedHost host;
     QCOMPARE(CanEnterFolder(host, expand(folder)), enters);
-    QCOMPARE(QDir::currentPath(), path("work"));
+    QCOMPARE(disk::currentDirectory(), path("work"));
 }
 
 void TestSettingsFile::tempFolderWithALineBreakIsNotUsable() {

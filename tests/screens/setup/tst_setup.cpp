@@ -1,3 +1,4 @@
+#include "host/disk.h"
 #include "host/scripted_host.h"
 #include "model/game_state.h"
 #include "model/settings_file.h"
@@ -412,7 +413,7 @@ void TestSetup::okStoresEverything() {
                                   : QStringLiteral("normal=1\r\nsurvival=2\r\ncontest=1\r\n")) +
                           QStringLiteral("range=%1\r\n").arg(range);
     QCOMPARE(Contents(path("app/Sorobina.ini")), (lines + expand(tempLine) + "\r\n").toUtf8());
-    QCOMPARE(QDir::currentPath(), path("app"));
+    QCOMPARE(disk::currentDirectory(), path("app"));
 
     // The next opening starts from what was stored.
     open(host, state, [&](Setup& dialog) {
@@ -456,7 +457,7 @@ void TestSetup::okRejectsTheFolder() {
     QCOMPARE(state.settings.NormalLevel, 1);
     QCOMPARE(state.settings.TempFolder, path("app"));
     QVERIFY(!QFile::exists(path("app/Sorobina.ini")));
-    QCOMPARE(QDir::currentPath(), path("work"));
+    QCOMPARE(disk::currentDirectory(), path("work"));
 }
 
 void TestSetup::okTestsTheFolderAsTheReaderDoes_data() {
