@@ -51,12 +51,24 @@ bool CloseToEveryone(const QString& name) {
                                    nullptr, nullptr, &empty, nullptr) == ERROR_SUCCESS;
 }
 
-// Why links cannot be made here: an ordinary account needs developer mode or a privilege.
+// Why links cannot be made here: an ordinary account needs developer mode or a privilege, and
+// a file system may make something else of them (Wine keeps a Unix link that names a Windows
+// path, which no longer reads as a link nor leads to its target).
 QString WhyNoLinks() {
     const QTemporaryDir dir;
-    if (MakeLink(dir.filePath(QStringLiteral("link")), dir.filePath(QStringLiteral("target"))))
-        return QString();
-    return QStringLiteral("No symbolic link can be made here: ") + SystemError(::GetLastError());
+    const QString target = dir.filePath(QStringLiteral("target"));
+    const QString link = dir.filePath(QStringLiteral("link"));
+    if (!testing::Put(target, "target"))
+        return QStringLiteral("No file can be made to link to");
+    if (!MakeLink(link, target))
+        return QStringLiteral("No symbolic link can be made here: ") +
+               SystemError(::GetLastError());
+    const DWORD attributes = ::GetFileAttributesW(Native(link).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
+        testing::Contents(link) != "target")
+        return QStringLiteral("Symbolic links are not kept as links here: a link made to a file "
+                              "neither shows as a reparse point nor reads its target");
+    return QString();
 }
 
 // Why a file cannot be made unreadable here: a file system that keeps access lists without

@@ -11,6 +11,7 @@
 #include "model/settings_file.h"
 #include "records_image.h"
 #include "support/disk_fixtures.h"
+#include "support/host_expectations.h"
 #include "support/test_files.h"
 #include "support/test_game.h"
 
@@ -370,6 +371,10 @@ void TestBadFiles::settings() {
     QVERIFY(BecomeOrdinaryUser(shape, user, skip));
     if (!skip.isEmpty())
         QSKIP(qPrintable(skip));
+
+    if (const QString why = CodePageIsNotUtf8();
+        QString::fromLatin1(QTest::currentDataTag()).contains("UTF-8") && !why.isNull())
+        QSKIP(qPrintable(why));
 
     ScriptedHost host;
     host.appFolder = app_;

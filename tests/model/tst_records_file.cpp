@@ -3,6 +3,7 @@
 #include "model/records_file.h"
 #include "model/settings_file.h"
 #include "support/disk_fixtures.h"
+#include "support/host_expectations.h"
 #include "support/test_files.h"
 #include "support/test_game.h"
 
@@ -406,6 +407,9 @@ void TestRecordsFile::writeFailure() {
     switch (obstacle) {
     case Obstacle::ReadOnlyRecords:
     case Obstacle::ReadOnlyApplicationFolder: {
+        if (const QString reason = NoReadOnlyFolders();
+            obstacle == Obstacle::ReadOnlyApplicationFolder && !reason.isNull())
+            QSKIP(qPrintable(reason));
         if (!ReachableByOthers(dir_->path()))
             QSKIP("The temporary folder cannot be opened to an ordinary user");
         const auto all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
@@ -435,7 +439,7 @@ void TestRecordsFile::writeFailure() {
         break;
     case Obstacle::TemporaryFolderGone:
         state.settings.TempFolder = dir_->filePath("gone");
-        why = "No such file or directory: " + state.settings.TempFolder;
+        why = MissingFolderDescription() + ": " + state.settings.TempFolder;
         break;
     case Obstacle::NegativeScore:
         state.records.at(GameMode::Contest, 3, 20).Score = -1;

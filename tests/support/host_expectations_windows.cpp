@@ -1,4 +1,4 @@
-#include "disk_expectations.h"
+#include "support/host_expectations.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -20,6 +20,20 @@ QString MissingFolderDescription() {
 QString PerUserFolder(const QString&) {
     // The user's local application data; XDG_DATA_HOME means nothing here.
     return qEnvironmentVariable("LOCALAPPDATA") + QStringLiteral("\\Sorobina");
+}
+
+QString CodePageIsNotUtf8() {
+    if (::GetACP() == CP_UTF8)
+        return QString();
+    return QStringLiteral("The ANSI code page %1 is not UTF-8: what it makes of bytes it does "
+                          "not define is the system's own mapping (Windows keeps them as "
+                          "private-use characters, Wine otherwise)")
+        .arg(::GetACP());
+}
+
+QString NoReadOnlyFolders() {
+    return QStringLiteral("A folder's read-only attribute does not stop writing into it on "
+                          "Windows; only an access list would, and Wine does not enforce those");
 }
 
 } // namespace sorobina::testing

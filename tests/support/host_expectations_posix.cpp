@@ -1,4 +1,4 @@
-#include "disk_expectations.h"
+#include "support/host_expectations.h"
 
 #include <QDir>
 #include <cerrno>
@@ -12,6 +12,15 @@ QString MissingFolderDescription() {
 
 QString PerUserFolder(const QString& dataHome) {
     return QDir::toNativeSeparators(dataHome + QStringLiteral("/Sorobina"));
+}
+
+QString CodePageIsNotUtf8() {
+    // The system's multibyte code page is UTF-8 on every POSIX host Qt 6 runs on.
+    return QString();
+}
+
+QString NoReadOnlyFolders() {
+    return QString();
 }
 
 } // namespace sorobina::testing
