@@ -100,6 +100,14 @@ NumberText ReadLeadingNumber(QStringView text, std::int32_t& value) {
     return NumberText::Read;
 }
 
+// Whether text comes back unchanged through the file's code page. A name that the code page
+// cannot hold would be written as other characters, which name another folder or none.
+bool FitsTheCodePage(const QString& text) {
+    QStringEncoder encoder(QStringConverter::System);
+    const QByteArray bytes = encoder.encode(text);
+    return !encoder.hasError() && QStringDecoder(QStringConverter::System).decode(bytes) == text;
+}
+
 QString TrimAsciiSpaces(const QString& text) {
     qsizetype first = 0;
     qsizetype last = text.size();
@@ -243,7 +251,7 @@ QString AbsoluteFolder(Host& host, const QString& path) {
 
 bool CanUseTempFolder(Host& host, const QString& path) {
     return !path.contains(QLatin1Char('\r')) && !path.contains(QLatin1Char('\n')) &&
-           CanEnterFolder(host, path);
+           FitsTheCodePage(path) && CanEnterFolder(host, path);
 }
 
 QString StripSpaces(const QString& text) {

@@ -37,7 +37,8 @@ bool CanEnterFolder(Host& host, const QString& path);
 QString AbsoluteFolder(Host& host, const QString& path);
 
 // Whether path can serve as the temporary folder and be kept in the settings file: it can be
-// entered, and it holds no line break, which would split its line in the file.
+// entered, it holds no line break, which would split its line in the file, and the file's code
+// page holds every character of it.
 bool CanUseTempFolder(Host& host, const QString& path);
 
 // text without its ASCII spaces (U+0020) and ideographic spaces (U+3000).

@@ -31,4 +31,8 @@ struct CodePageSample {
 };
 CodePageSample JapaneseFolderName(QString& why);
 
+// A folder name that the system's code page cannot hold, or a null text where it holds every
+// name, with the reason in why.
+QString NameOutsideTheCodePage(QString& why);
+
 } // namespace sorobina::testing

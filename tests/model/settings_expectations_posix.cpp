@@ -22,4 +22,9 @@ CodePageSample JapaneseFolderName(QString&) {
             QByteArray("\xe3\x82\xbd\xe3\x83\x95\xe3\x83\x88\xe8\xa1\xa8")};
 }
 
+QString NameOutsideTheCodePage(QString& why) {
+    why = QStringLiteral("UTF-8, the code page here, holds every name");
+    return QString();
+}
+
 } // namespace sorobina::testing

@@ -36,4 +36,13 @@ CodePageSample JapaneseFolderName(QString& why) {
     }
 }
 
+QString NameOutsideTheCodePage(QString& why) {
+    if (::GetACP() == CP_UTF8) {
+        why = QStringLiteral("UTF-8, the code page here, holds every name");
+        return QString();
+    }
+    // Hangul: in neither the Japanese nor the Western code pages.
+    return QStringLiteral("한글");
+}
+
 } // namespace sorobina::testing

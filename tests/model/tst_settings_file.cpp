@@ -42,6 +42,7 @@ private slots:
     void canEnterFolder_data();
     void canEnterFolder();
     void tempFolderWithALineBreakIsNotUsable();
+    void tempFolderOutsideTheCodePageIsNotUsable();
 
     void stripSpaces_data();
     void stripSpaces();
@@ -446,6 +447,20 @@ void TestSettingsFile::tempFolderWithALineBreakIsNotUsable() {
     QVERIFY(CanEnterFolder(host, folder));
     QVERIFY(!CanUseTempFolder(host, folder));
     QVERIFY(CanUseTempFolder(host, path("Temp Folder A")));
+}
+
+// Written in the code page, such a name would come back as other characters, naming another
+// folder or none.
+void TestSettingsFile::tempFolderOutsideTheCodePageIsNotUsable() {
+    QString why;
+    const QString name = NameOutsideTheCodePage(why);
+    if (name.isNull())
+        QSKIP(qPrintable(why));
+    const QString folder = path(name);
+    QVERIFY(QDir().mkdir(folder));
+    ScriptedHost host;
+    QVERIFY(CanEnterFolder(host, folder));
+    QVERIFY(!CanUseTempFolder(host, folder));
 }
 
 void TestSettingsFile::stripSpaces_data() {
