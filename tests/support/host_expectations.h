@@ -18,6 +18,10 @@ QString PerUserFolder(const QString& dataHome);
 // where that code page is UTF-8 and they are plainly invalid.
 QString CodePageIsNotUtf8();
 
+// Whether a folder change follows a link that QFile::link made: a symbolic link on POSIX, a
+// shortcut file (.lnk) on Windows, which the system does not follow.
+bool FileLinksAreFollowed();
+
 // Why a folder cannot be made read-only for its owner here, or a null text where it can.
 QString NoReadOnlyFolders();
 

@@ -19,6 +19,10 @@ QString CodePageIsNotUtf8() {
     return QString();
 }
 
+bool FileLinksAreFollowed() {
+    return true;
+}
+
 QString NoReadOnlyFolders() {
     return QString();
 }

@@ -31,6 +31,10 @@ QString CodePageIsNotUtf8() {
         .arg(::GetACP());
 }
 
+bool FileLinksAreFollowed() {
+    return false;
+}
+
 QString NoReadOnlyFolders() {
     return QStringLiteral("A folder's read-only attribute does not stop writing into it on "
                           "Windows; only an access list would, and Wine does not enforce those");

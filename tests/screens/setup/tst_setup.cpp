@@ -5,6 +5,7 @@
 #include "screens/entrance/entrance.h"
 #include "screens/look.h"
 #include "screens/setup/setup.h"
+#include "support/host_expectations.h"
 #include "support/test_files.h"
 
 #include <QApplication>
@@ -465,7 +466,7 @@ void TestSetup::okTestsTheFolderAsTheReaderDoes_data() {
     QTest::addColumn<bool>("good");
     QTest::newRow("existing") << "{dir}" << true;
     QTest::newRow("relative to the current directory") << "../Temp Folder A" << true;
-    QTest::newRow("a link to a folder") << "{app}/../work/to-dir" << true;
+    QTest::newRow("a link to a folder") << "{app}/../work/to-dir" << FileLinksAreFollowed();
     QTest::newRow("missing") << "{app}/No Such Folder" << false;
     QTest::newRow("a file") << "{app}/../work/file.txt" << false;
     QTest::newRow("a dangling link") << "{app}/../work/to-nothing" << false;
