@@ -58,6 +58,11 @@ private:
     static QByteArray encoded(const QString& text) {
         return QStringEncoder(QStringConverter::System).encode(text);
     }
+    // Whether a row's text means what it says in the system's code page: UTF-8 holds all of
+    // them, a Western Windows code page no Japanese.
+    static bool FitsTheCodePage(const QString& text) {
+        return QStringDecoder(QStringConverter::System).decode(encoded(text)) == text;
+    }
 
     std::unique_ptr<WorkFolder> root_;
 };
@@ -181,6 +186,8 @@ void TestSettingsFile::read() {
     QFETCH(int, range);
     QFETCH(QString, temp);
 
+    if (!FitsTheCodePage(expand(content)))
+        QSKIP("The system's code page cannot hold this row's text");
     if (!content.isNull())
         QVERIFY(Put("Sorobina.ini", encoded(expand(content))));
     ScriptedHost host;
@@ -364,6 +371,8 @@ void TestSettingsFile::writeThenRead() {
     QFETCH(QString, temp);
     QFETCH(bool, useProgramFolder);
 
+    if (!FitsTheCodePage(expand(temp)))
+        QSKIP("The system's code page cannot hold this row's folder");
     ScriptedHost host;
     host.appFolder = path("app");
     QVERIFY(QDir().mkpath(expand(temp)));
