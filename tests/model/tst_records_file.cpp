@@ -371,16 +371,17 @@ void TestRecordsFile::longerFileKeepsOnlyTheImage() {
 
 void TestRecordsFile::writeFailure_data() {
     QTest::addColumn<Obstacle>("obstacle");
-    // The system's reason and the file or folder it is about; {app} is the application folder.
+    // The system's reason and the file or folder it is about; {app} is the application folder,
+    // {denied} the system's own words for a refused access.
     QTest::addColumn<QString>("why");
     QTest::newRow("records file replaced by a folder")
         << Obstacle::RecordsAreAFolder << "Not a regular file: {app}/Sorobina.dat";
     QTest::newRow("read-only records file")
-        << Obstacle::ReadOnlyRecords << "Permission denied: {app}/Sorobina.dat";
+        << Obstacle::ReadOnlyRecords << "{denied}: {app}/Sorobina.dat";
     QTest::newRow("immutable records file")
         << Obstacle::ImmutableRecords << "Operation not permitted: {app}/Sorobina.dat";
     QTest::newRow("read-only application folder")
-        << Obstacle::ReadOnlyApplicationFolder << "Permission denied: {app}/Sorobina.dat";
+        << Obstacle::ReadOnlyApplicationFolder << "{denied}: {app}/Sorobina.dat";
     QTest::newRow("temporary folder gone") << Obstacle::TemporaryFolderGone << "";
     QTest::newRow("negative score") << Obstacle::NegativeScore << "Overflow";
     QTest::newRow("backup cannot be written")
@@ -392,6 +393,7 @@ void TestRecordsFile::writeFailure() {
     QFETCH(Obstacle, obstacle);
     QFETCH(QString, why);
     why.replace("{app}", app_).replace('/', QDir::separator());
+    why.replace("{denied}", AccessDeniedDescription());
     const QString records = app_ + "/Sorobina.dat";
     const QByteArray old = ImageOf(Pattern({42}, 17));
     if (obstacle == Obstacle::RecordsAreAFolder)

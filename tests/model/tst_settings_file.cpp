@@ -139,8 +139,9 @@ void TestSettingsFile::read_data() {
     QTest::newRow("path holding =, split at the first")
         << "temp={eq}" << 1 << 2 << 1 << 1 << "{eq}";
     // Kept as the folder it names now, wherever the current directory goes later.
-    QTest::newRow("relative folder")
-        << "temp=../Temp Folder A" << 1 << 2 << 1 << 1 << "{work}/../Temp Folder A";
+    // The current directory and the folder are joined with the host's own separator.
+    QTest::newRow("relative folder") << "temp=../Temp Folder A" << 1 << 2 << 1 << 1
+                                     << "{work}" + QString(QDir::separator()) + "../Temp Folder A";
     QTest::newRow("absolute folder kept exactly")
         << "temp={work}/../Temp Folder A" << 1 << 2 << 1 << 1 << "{work}/../Temp Folder A";
     QTest::newRow("ideographic space is part of the path")

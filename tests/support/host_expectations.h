@@ -10,9 +10,8 @@ namespace sorobina::testing {
 // The system's own description of a folder that is not there, as entering it reports it.
 QString MissingFolderDescription();
 
-// The folder of the player's own that stands in for an application folder that cannot be
-// written, with the environment that the test has set (XDG_DATA_HOME on POSIX).
-QString PerUserFolder(const QString& dataHome);
+// The system's own description of an access that it refuses.
+QString AccessDeniedDescription();
 
 // Why bytes that are not UTF-8 have no one meaning in the system's code page, or a null text
 // where that code page is UTF-8 and they are plainly invalid.

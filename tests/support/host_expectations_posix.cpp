@@ -10,8 +10,8 @@ QString MissingFolderDescription() {
     return QString::fromLocal8Bit(std::strerror(ENOENT));
 }
 
-QString PerUserFolder(const QString& dataHome) {
-    return QDir::toNativeSeparators(dataHome + QStringLiteral("/Sorobina"));
+QString AccessDeniedDescription() {
+    return QString::fromLocal8Bit(std::strerror(EACCES));
 }
 
 QString CodePageIsNotUtf8() {

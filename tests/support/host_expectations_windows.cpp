@@ -7,19 +7,30 @@
 
 namespace sorobina::testing {
 
-QString MissingFolderDescription() {
+namespace {
+
+// The system's own words, without the full stop that would stand before the ": path".
+QString SystemDescription(DWORD code) {
     wchar_t* text = nullptr;
     const DWORD length = ::FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, ERROR_FILE_NOT_FOUND, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     const QString description = QString::fromWCharArray(text, static_cast<qsizetype>(length));
     ::LocalFree(text);
-    return description.trimmed();
+    QString trimmed = description.trimmed();
+    if (trimmed.endsWith(QLatin1Char('.')))
+        trimmed.chop(1);
+    return trimmed;
 }
 
-QString PerUserFolder(const QString&) {
-    // The user's local application data; XDG_DATA_HOME means nothing here.
-    return qEnvironmentVariable("LOCALAPPDATA") + QStringLiteral("\\Sorobina");
+} // namespace
+
+QString MissingFolderDescription() {
+    return SystemDescription(ERROR_FILE_NOT_FOUND);
+}
+
+QString AccessDeniedDescription() {
+    return SystemDescription(ERROR_ACCESS_DENIED);
 }
 
 QString CodePageIsNotUtf8() {

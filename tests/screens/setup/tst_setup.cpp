@@ -371,9 +371,10 @@ void TestSetup::okStoresEverything_data() {
                                               << "{app}"
                                               << "temp={app}";
     // Kept as the folder it names now: the save enters it from wherever it is then.
-    QTest::newRow("relative folder typed") << false << 1 << "../Temp Folder A"
-                                           << "{work}/../Temp Folder A"
-                                           << "temp={work}/../Temp Folder A";
+    // The current directory and the folder are joined with the host's own separator.
+    const QString kept = "{work}" + QString(QDir::separator()) + "../Temp Folder A";
+    QTest::newRow("relative folder typed")
+        << false << 1 << "../Temp Folder A" << kept << "temp=" + kept;
 }
 
 void TestSetup::okStoresEverything() {
@@ -487,8 +488,9 @@ void TestSetup::okTestsTheFolderAsTheReaderDoes() {
     SetDefaultSettings(read, path("app"));
     ReadSettings(host, read);
     // Both keep a relative folder as the folder it names from the current directory.
-    const QString kept =
-        QDir::isRelativePath(expand(folder)) ? path("work") + "/" + folder : expand(folder);
+    const QString kept = QDir::isRelativePath(expand(folder))
+                             ? path("work") + QDir::separator() + folder
+                             : expand(folder);
     QCOMPARE(read.TempFolder == kept, good);
 
     GameState state = defaults();
