@@ -7,6 +7,7 @@
 #include "host/opener.h"
 #include "host/single_copy.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -58,6 +59,14 @@ protected:
                static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel);
     }
 };
+
+QAbstractButton* Captioned(QMessageBox& box, const QString& caption) {
+    for (QAbstractButton* button : box.buttons()) {
+        if (button->text() == caption)
+            return button;
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -213,14 +222,15 @@ void QtHost::closeUnattended() {
             dialog->reject();
             continue;
         }
-        const bool abortRetryIgnore = box->button(QMessageBox::Retry) != nullptr;
-        switch (unattendedAnswers_.next(abortRetryIgnore ? MessageButtons::AbortRetryIgnore
-                                                         : MessageButtons::Ok)) {
+        // By caption: in Windows' order the answers are not Qt's standard buttons.
+        QAbstractButton* retry = Captioned(*box, QStringLiteral("再試行"));
+        switch (unattendedAnswers_.next(retry ? MessageButtons::AbortRetryIgnore
+                                              : MessageButtons::Ok)) {
         case MessageAnswer::Retry:
-            box->button(QMessageBox::Retry)->click();
+            retry->click();
             break;
         case MessageAnswer::Ignore:
-            box->button(QMessageBox::Ignore)->click();
+            Captioned(*box, QStringLiteral("無視"))->click();
             break;
         default:
             box->button(QMessageBox::Ok)->click();
