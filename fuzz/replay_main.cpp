@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -27,8 +28,11 @@ void Run(const QString& path) {
 
 int main(int argc, char** argv) {
     int inputs = 0;
-    for (int i = 1; i < argc; ++i) {
-        const QString path = QFile::decodeName(argv[i]);
+    // All made absolute first: a target may leave another current directory behind.
+    QStringList paths;
+    for (int i = 1; i < argc; ++i)
+        paths << QFileInfo(QFile::decodeName(argv[i])).absoluteFilePath();
+    for (const QString& path : paths) {
         if (!QFileInfo(path).isDir()) {
             Run(path);
             ++inputs;

@@ -68,6 +68,9 @@ Status checkReplaceable(const QString& path) {
         return Status::failure(QStringLiteral("Link at a file name: %1").arg(shown(path)));
     if ((tag.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) || type != FILE_TYPE_DISK)
         return Status::failure(QStringLiteral("Not a regular file: %1").arg(shown(path)));
+    // Windows refuses to replace a read-only file; some file systems (Wine's) would do it.
+    if (tag.FileAttributes & FILE_ATTRIBUTE_READONLY)
+        return failure(ERROR_ACCESS_DENIED, path);
     return Status::success();
 }
 

@@ -20,13 +20,19 @@ QString resolvedDocument(const QString& name) {
 
 } // namespace
 
+QString programFor(const QString& word) {
+    if (word.compare(QLatin1String("Explorer"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("xdg-open");
+    return word;
+}
+
 Status start(const QString& commandLine, std::function<void()> whenFailed) {
     QStringList words = QProcess::splitCommand(commandLine);
     if (words.isEmpty())
         return Status::failure(QStringLiteral("Empty command line"));
-    QString program = words.takeFirst();
-    if (program.compare(QLatin1String("Explorer"), Qt::CaseInsensitive) == 0) {
-        program = QStringLiteral("xdg-open");
+    const QString first = words.takeFirst();
+    const QString program = programFor(first);
+    if (program != first) {
         for (QString& word : words)
             word = resolvedDocument(word);
     }

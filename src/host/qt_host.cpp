@@ -3,9 +3,11 @@
 #include "host/beep.h"
 #include "host/disk.h"
 #include "host/disk_append.h"
+#include "host/message_box.h"
 #include "host/opener.h"
 #include "host/single_copy.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -58,6 +60,14 @@ protected:
     }
 };
 
+QAbstractButton* Captioned(QMessageBox& box, const QString& caption) {
+    for (QAbstractButton* button : box.buttons()) {
+        if (button->text() == caption)
+            return button;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 int QtHost::exec(QDialog& dialog) {
@@ -91,22 +101,20 @@ MessageAnswer QtHost::message(const QString& text, MessageIcon icon, MessageButt
         exec(box);
         return MessageAnswer::Ok;
     }
-    box.setStandardButtons(QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
-    box.setDefaultButton(QMessageBox::Retry);
+    const message_box::Answers answers = message_box::AddAbortRetryIgnore(box);
+    box.setDefaultButton(answers.retry);
     NoCancel noCancel;
     box.installEventFilter(&noCancel);
     // The message's own lines name the answers [中止], [再試行] and [無視].
-    box.button(QMessageBox::Abort)->setText(QStringLiteral("中止"));
-    box.button(QMessageBox::Retry)->setText(QStringLiteral("再試行"));
-    box.button(QMessageBox::Ignore)->setText(QStringLiteral("無視"));
-    switch (exec(box)) {
-    case QMessageBox::Abort:
+    answers.abort->setText(QStringLiteral("中止"));
+    answers.retry->setText(QStringLiteral("再試行"));
+    answers.ignore->setText(QStringLiteral("無視"));
+    exec(box);
+    if (box.clickedButton() == answers.abort)
         return MessageAnswer::Abort;
-    case QMessageBox::Ignore:
+    if (box.clickedButton() == answers.ignore)
         return MessageAnswer::Ignore;
-    default:
-        return MessageAnswer::Retry;
-    }
+    return MessageAnswer::Retry;
 }
 
 void QtHost::showModal(QWidget& screen, QWidget* owner) {
@@ -214,14 +222,15 @@ void QtHost::closeUnattended() {
             dialog->reject();
             continue;
         }
-        const bool abortRetryIgnore = box->button(QMessageBox::Retry) != nullptr;
-        switch (unattendedAnswers_.next(abortRetryIgnore ? MessageButtons::AbortRetryIgnore
-                                                         : MessageButtons::Ok)) {
+        // By caption: in Windows' order the answers are not Qt's standard buttons.
+        QAbstractButton* retry = Captioned(*box, QStringLiteral("再試行"));
+        switch (unattendedAnswers_.next(retry ? MessageButtons::AbortRetryIgnore
+                                              : MessageButtons::Ok)) {
         case MessageAnswer::Retry:
-            box->button(QMessageBox::Retry)->click();
+            retry->click();
             break;
         case MessageAnswer::Ignore:
-            box->button(QMessageBox::Ignore)->click();
+            Captioned(*box, QStringLiteral("無視"))->click();
             break;
         default:
             box->button(QMessageBox::Ok)->click();

@@ -101,6 +101,14 @@ NumberText ReadLeadingNumber(QStringView text, std::int32_t& value) {
     return NumberText::Read;
 }
 
+// Whether text comes back unchanged through the file's code page. A name that the code page
+// cannot hold would be written as other characters, which name another folder or none.
+bool FitsTheCodePage(const QString& text) {
+    QStringEncoder encoder(QStringConverter::System);
+    const QByteArray bytes = encoder.encode(text);
+    return !encoder.hasError() && QStringDecoder(QStringConverter::System).decode(bytes) == text;
+}
+
 QString TrimAsciiSpaces(const QString& text) {
     qsizetype first = 0;
     qsizetype last = text.size();
@@ -109,15 +117,6 @@ QString TrimAsciiSpaces(const QString& text) {
     while (last > first && text[last - 1] == QLatin1Char(' '))
         --last;
     return text.mid(first, last - first);
-}
-
-bool IsDefaultTempFolder(const QString& path) {
-#ifdef Q_OS_WIN
-    return path.compare(DefaultTempFolder(), Qt::CaseInsensitive) == 0;
-#else
-    // Letter case names another folder here.
-    return path == DefaultTempFolder();
-#endif
 }
 
 struct NumericKey {
@@ -250,7 +249,7 @@ QString AbsoluteFolder(Host& host, const QString& path) {
 
 bool CanUseTempFolder(Host& host, const QString& path) {
     return !path.contains(QLatin1Char('\r')) && !path.contains(QLatin1Char('\n')) &&
-           CanEnterFolder(host, path);
+           FitsTheCodePage(path) && CanEnterFolder(host, path);
 }
 
 QString StripSpaces(const QString& text) {

@@ -16,6 +16,10 @@ inline constexpr qint64 MaxSettingsLineBytes = 1024 * 1024;
 // The folder that the marker ">>" in the settings file stands for.
 QString DefaultTempFolder();
 
+// Whether path names DefaultTempFolder(), under the host's rule for letter case in paths
+// (settings_file_posix.cpp, settings_file_windows.cpp); such a folder is written as ">>".
+bool IsDefaultTempFolder(const QString& path);
+
 // Reads "Sorobina.ini" from the current directory over the settings; never fails.
 void ReadSettings(Host& host, Settings& settings);
 
@@ -33,7 +37,8 @@ bool CanEnterFolder(Host& host, const QString& path);
 QString AbsoluteFolder(Host& host, const QString& path);
 
 // Whether path can serve as the temporary folder and be kept in the settings file: it can be
-// entered, and it holds no line break, which would split its line in the file.
+// entered, it holds no line break, which would split its line in the file, and the file's code
+// page holds every character of it.
 bool CanUseTempFolder(Host& host, const QString& path);
 
 // text without its ASCII spaces (U+0020) and ideographic spaces (U+3000).

@@ -2,24 +2,16 @@
 
 // Files a player may have where the game looks for its own: the wrong size, random bytes, a
 // folder, a FIFO, a dangling link, a file that cannot be read. Each is put in place in the
-// current directory, and its snapshot tells afterwards whether anything touched it.
+// current directory, and its snapshot tells afterwards whether anything touched it. How each is
+// made and looked at is the system's: bad_file_posix.cpp and bad_file_windows.cpp.
 
 #include "support/test_files.h"
 
 #include <QByteArray>
-#include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 #include <chrono>
-#include <fcntl.h>
 #include <functional>
-#include <future>
-#include <sys/stat.h>
-#include <thread>
-#include <unistd.h>
 
 namespace sorobina::hardening {
 
@@ -28,50 +20,16 @@ enum class Shape {
     Folder,     // a folder holding one small file
     Fifo,       // a named pipe with no writer
     Link,       // a symbolic link to the text (which may name nothing)
-    Unreadable, // a regular file holding the bytes, with no permission at all
+    Unreadable, // a regular file holding the bytes, which its owner cannot read
 };
 
-inline bool Place(const QString& name, Shape shape, const QByteArray& bytes, const QString& link) {
-    const QByteArray native = QFile::encodeName(name);
-    switch (shape) {
-    case Shape::Bytes:
-    case Shape::Unreadable:
-        return testing::Put(name, bytes) &&
-               (shape == Shape::Bytes || ::chmod(native.constData(), 0) == 0);
-    case Shape::Folder:
-        return QDir().mkdir(name) && testing::Put(name + QStringLiteral("/kept"), "kept");
-    case Shape::Fifo:
-        return ::mkfifo(native.constData(), 0644) == 0;
-    case Shape::Link:
-        return ::symlink(QFile::encodeName(link).constData(), native.constData()) == 0;
-    }
-    return false;
-}
+// Why shape cannot be made on this system, or a null text where it can.
+QString CannotPlace(Shape shape);
+
+bool Place(const QString& name, Shape shape, const QByteArray& bytes, const QString& link);
 
 // What is at name, without following a link: its kind and its content, or its target.
-inline QString Snapshot(const QString& name) {
-    struct stat st {};
-    const QByteArray native = QFile::encodeName(name);
-    if (::lstat(native.constData(), &st) != 0)
-        return QStringLiteral("nothing");
-    const QString mode = QString::number(st.st_mode, 8);
-    if (S_ISLNK(st.st_mode))
-        return QStringLiteral("link to ") + QFileInfo(name).symLinkTarget();
-    if (S_ISFIFO(st.st_mode))
-        return QStringLiteral("fifo ") + mode;
-    if (S_ISDIR(st.st_mode))
-        return QStringLiteral("folder ") + mode + QStringLiteral(" [") +
-               testing::Entries(name).join(',') + ']';
-    // Read with the permissions opened for a moment: a file without them is a case here.
-    const bool closed = (st.st_mode & S_IRUSR) == 0;
-    if (closed)
-        ::chmod(native.constData(), st.st_mode | S_IRUSR);
-    const QByteArray content = testing::Contents(name);
-    if (closed)
-        ::chmod(native.constData(), st.st_mode & 07777);
-    return QStringLiteral("file ") + mode + ' ' + QString::number(content.size()) + ' ' +
-           QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex();
-}
+QString Snapshot(const QString& name);
 
 // Every entry of folder with its snapshot.
 inline QStringList FolderSnapshot(const QString& folder) {
@@ -81,37 +39,25 @@ inline QStringList FolderSnapshot(const QString& folder) {
     return all;
 }
 
+// Whether a save writes through a link of the player's own at its file's name (POSIX), or
+// refuses it as it refuses every link there (Windows, where no reparse point is followed).
+bool WritesThroughOwnLinks();
+
+// Whether the tests run with the rights of the system's administrator account (root), who
+// reads and writes whatever the file modes say.
+bool RunningAsRoot();
+
+// Why no other user's entry can be made here, or a null text where root can give one away.
+QString CannotGiveToAnotherUser();
+
+// Makes folder one that everyone may write to and path, inside it, another user's.
+bool GiveToAnotherUser(const QString& folder, const QString& path);
+
 // Runs call. Should it still be running after the patience, it is blocked on opening or
 // reading one of the FIFOs: a watchdog then keeps opening and closing their other ends to set
 // it free, so the test fails instead of hanging (the test's time limit catches any other kind
 // of hang). Returns whether the call ran to its end by itself.
-inline bool RunsFree(const std::function<void()>& call, const QStringList& fifos,
-                     std::chrono::milliseconds patience = std::chrono::minutes(1)) {
-    std::mutex mutex;
-    std::condition_variable finished;
-    bool done = false;
-    bool blocked = false;
-    std::thread watchdog([&] {
-        std::unique_lock<std::mutex> lock(mutex);
-        auto wait = patience;
-        while (!finished.wait_for(lock, wait, [&] { return done; })) {
-            blocked = true;
-            wait = std::chrono::milliseconds(100);
-            for (const QString& fifo : fifos) {
-                const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
-                if (fd >= 0)
-                    ::close(fd);
-            }
-        }
-    });
-    call();
-    {
-        const std::lock_guard<std::mutex> lock(mutex);
-        done = true;
-    }
-    finished.notify_one();
-    watchdog.join();
-    return !blocked;
-}
+bool RunsFree(const std::function<void()>& call, const QStringList& fifos,
+              std::chrono::milliseconds patience = std::chrono::minutes(1));
 
 } // namespace sorobina::hardening

@@ -5,6 +5,9 @@
 //                                       FOLDER/tmp onto FOLDER/Sorobina.dat, as Exit does
 //   save_child settings OLD|NEW FOLDER  writes the settings OLD or NEW into FOLDER/Sorobina.ini,
 //                                       as OK in the settings dialog does
+//   save_child records|settings BOTH FOLDER
+//                                       saves OLD and NEW by turns until it is killed, and says
+//                                       "saved" after each save
 //
 // Exit codes: 0 the save finished (records: the program ended after it); 2 the save reported a
 // write failure and was given up; 1 wrong use or an unexpected path.
@@ -82,17 +85,23 @@ int SaveSettings(bool newer, const QString& folder) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4 || (std::strcmp(argv[2], "OLD") != 0 && std::strcmp(argv[2], "NEW") != 0)) {
-        std::fputs("usage: save_child records|settings OLD|NEW FOLDER\n", stderr);
+    const bool both = argc == 4 && std::strcmp(argv[2], "BOTH") == 0;
+    if (argc != 4 ||
+        (std::strcmp(argv[2], "OLD") != 0 && std::strcmp(argv[2], "NEW") != 0 && !both) ||
+        (std::strcmp(argv[1], "records") != 0 && std::strcmp(argv[1], "settings") != 0)) {
+        std::fputs("usage: save_child records|settings OLD|NEW|BOTH FOLDER\n", stderr);
         return 1;
     }
-    const bool newer = std::strcmp(argv[2], "NEW") == 0;
     const QString folder = QString::fromLocal8Bit(argv[3]);
+    const auto save = std::strcmp(argv[1], "records") == 0 ? SaveRecords : SaveSettings;
     if (!disk::setCurrentDirectory(folder).ok())
         return 1;
-    if (std::strcmp(argv[1], "records") == 0)
-        return SaveRecords(newer, folder);
-    if (std::strcmp(argv[1], "settings") == 0)
-        return SaveSettings(newer, folder);
-    return 1;
+    if (!both)
+        return save(std::strcmp(argv[2], "NEW") == 0, folder);
+    for (bool newer = false;; newer = !newer) {
+        if (save(newer, folder) != 0)
+            return 1;
+        std::puts("saved");
+        std::fflush(stdout);
+    }
 }

@@ -4,12 +4,14 @@
 // that it could not.
 
 #include "bad_file.h"
+#include "host/disk.h"
 #include "host/scripted_host.h"
 #include "model/game_state.h"
 #include "model/records_file.h"
 #include "model/settings_file.h"
 #include "records_image.h"
 #include "support/disk_fixtures.h"
+#include "support/host_expectations.h"
 #include "support/test_files.h"
 #include "support/test_game.h"
 
@@ -132,7 +134,7 @@ bool TestBadFiles::BecomeOrdinaryUser(Shape shape, std::optional<AsOrdinaryUser>
                                       QString& skip) {
     if (shape != Shape::Unreadable)
         return true;
-    if (::geteuid() == 0) {
+    if (RunningAsRoot()) {
         if (!ReachableByOthers(work_)) {
             skip = QStringLiteral("The temporary folder cannot be opened to an ordinary user");
             return true;
@@ -150,6 +152,8 @@ bool TestBadFiles::BecomeOrdinaryUser(Shape shape, std::optional<AsOrdinaryUser>
 // The guard that keeps the FIFO cases from hanging: a reader that opens the FIFO the plain way
 // is set free, and reported.
 void TestBadFiles::guardFreesABlockedReader() {
+    if (const QString why = CannotPlace(Shape::Fifo); !why.isNull())
+        QSKIP(qPrintable(why));
     QVERIFY(Place("Sorobina.dat", Shape::Fifo, QByteArray(), QString()));
     QByteArray read = "not read";
     const bool free = RunsFree(
@@ -216,6 +220,8 @@ void TestBadFiles::records() {
     QFETCH(QString, link);
     QFETCH(Loaded, loaded);
     const QString name = QStringLiteral("Sorobina.dat");
+    if (const QString why = CannotPlace(shape); !why.isNull())
+        QSKIP(qPrintable(why));
     std::optional<AsOrdinaryUser> user;
     QVERIFY(Place(name, shape, bytes, Expand(link)));
     const QStringList before = FolderSnapshot(work_);
@@ -356,6 +362,8 @@ void TestBadFiles::settings() {
     QFETCH(int, range);
     QFETCH(QString, temp);
     const QString name = QStringLiteral("Sorobina.ini");
+    if (const QString why = CannotPlace(shape); !why.isNull())
+        QSKIP(qPrintable(why));
     std::optional<AsOrdinaryUser> user;
     QVERIFY(Place(name, shape, Expand(QString::fromLatin1(bytes)).toLatin1(), Expand(link)));
     const QStringList before = FolderSnapshot(work_);
@@ -363,6 +371,10 @@ void TestBadFiles::settings() {
     QVERIFY(BecomeOrdinaryUser(shape, user, skip));
     if (!skip.isEmpty())
         QSKIP(qPrintable(skip));
+
+    if (const QString why = CodePageIsNotUtf8();
+        QString::fromLatin1(QTest::currentDataTag()).contains("UTF-8") && !why.isNull())
+        QSKIP(qPrintable(why));
 
     ScriptedHost host;
     host.appFolder = app_;
@@ -378,7 +390,7 @@ void TestBadFiles::settings() {
     QCOMPARE(int(settings.ContestLevel), contest);
     QCOMPARE(int(settings.RangeIndex), range);
     QCOMPARE(settings.TempFolder, Expand(temp));
-    QCOMPARE(QDir::currentPath(), work_);
+    QCOMPARE(disk::currentDirectory(), work_);
     QCOMPARE(FolderSnapshot(work_), before);
 }
 
@@ -416,7 +428,7 @@ void TestBadFiles::randomSettings() {
                      QFileInfo(settings.TempFolder).isDir(),
                  qPrintable(what));
         QVERIFY(host.messages.empty());
-        QCOMPARE(QDir::currentPath(), work_);
+        QCOMPARE(disk::currentDirectory(), work_);
         QCOMPARE(Snapshot("Sorobina.ini"), before);
         QVERIFY(QFile::remove("Sorobina.ini"));
     }
@@ -455,10 +467,14 @@ void TestBadFiles::saveOver_data() {
             row("as another user's dangling link", Shape::Link, "{work}/gone", true,
                 Saved::Refused);
         } else {
+            // Where the system's saves never follow a link at their file's name, the player's
+            // own link is refused like any other odd thing there.
+            const Saved ownLink = WritesThroughOwnLinks() ? Saved::ThroughTheLink
+                                  : name == settings      ? Saved::NotAtAll
+                                                          : Saved::Refused;
             row("as a link to a file elsewhere", Shape::Link, "{work}/kept elsewhere", false,
-                Saved::ThroughTheLink);
-            row("as a dangling link", Shape::Link, "{work}/new place", false,
-                Saved::ThroughTheLink);
+                ownLink);
+            row("as a dangling link", Shape::Link, "{work}/new place", false, ownLink);
         }
     }
 }
@@ -471,15 +487,16 @@ void TestBadFiles::saveOver() {
     QFETCH(Saved, saved);
     const QString temp = dir_->filePath("Temp Dir");
     const QString path = work_ + '/' + name;
+    if (const QString why = CannotPlace(shape); !why.isNull())
+        QSKIP(qPrintable(why));
     QVERIFY(Place(work_ + "/letter.txt", Shape::Bytes, "Dear player", QString()));
     QVERIFY(Place(work_ + "/kept elsewhere", Shape::Bytes, "old content", QString()));
     QVERIFY(Place(path, shape, QByteArray(10 * 1024 * 1024, 'x'), Expand(link)));
     if (foreign) {
         // Another user's link in a folder that everyone may write to, as /tmp is.
-        if (::geteuid() != 0)
-            QSKIP("Only root can give a link to another user");
-        QVERIFY(::chmod(QFile::encodeName(temp).constData(), 01777) == 0);
-        QVERIFY(::lchown(QFile::encodeName(path).constData(), 65534, 65534) == 0);
+        if (const QString why = CannotGiveToAnotherUser(); !why.isNull())
+            QSKIP(qPrintable(why));
+        QVERIFY(GiveToAnotherUser(temp, path));
     }
     const QString before = Snapshot(path);
     const QStringList outside = FolderSnapshot(work_);

@@ -75,6 +75,10 @@ void TestStartupBadFiles::load() {
     QFETCH(int, messages);
     QFETCH(int, normal);
     const QString folder = dir_->path();
+    for (const Shape shape : {records, settings}) {
+        if (const QString why = CannotPlace(shape); !why.isNull())
+            QSKIP(qPrintable(why));
+    }
     QVERIFY(Place("Sorobina.dat", records, recordBytes, folder + "/gone.dat"));
     QVERIFY(Place("Sorobina.ini", settings, settingBytes, folder + "/gone.ini"));
     const QStringList before = FolderSnapshot(folder);

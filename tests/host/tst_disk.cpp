@@ -1,5 +1,6 @@
 #include "host/disk.h"
 #include "support/disk_fixtures.h"
+#include "support/host_expectations.h"
 #include "support/test_files.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 // The opener on POSIX: the program is started without waiting for it and then watched, so one
-// that exits with an error after its start is reported then. (On Windows only a failed start
-// counts; there is no such test.)
+// that exits with an error after its start is reported then; "Explorer" is the desktop's
+// opener. (On Windows only a failed start counts; see tst_opener_windows.)
 
 #include "host/opener.h"
 
@@ -16,6 +16,7 @@ private slots:
     void exitStatus_data();
     void exitStatus();
     void startThatFails();
+    void explorerIsTheDesktopsOpener();
 };
 
 void TestOpener::exitStatus_data() {
@@ -62,6 +63,12 @@ void TestOpener::startThatFails() {
     QVERIFY(s.error().contains(QStringLiteral("no-such-program-of-sorobina")));
     QCoreApplication::processEvents();
     QVERIFY(!failed);
+}
+
+void TestOpener::explorerIsTheDesktopsOpener() {
+    QCOMPARE(opener::programFor("Explorer"), QStringLiteral("xdg-open"));
+    QCOMPARE(opener::programFor("explorer"), QStringLiteral("xdg-open"));
+    QCOMPARE(opener::programFor("sh"), QStringLiteral("sh"));
 }
 
 QTEST_GUILESS_MAIN(TestOpener)

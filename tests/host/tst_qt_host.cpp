@@ -3,6 +3,7 @@
 
 #include "host/fonts.h"
 #include "host/qt_host.h"
+#include "qt_host_expectations.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 
 using namespace sorobina;
@@ -26,6 +28,7 @@ struct SeenBox {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;
     QString defaultButton;
+    QStringList leftToRight;
     int width = 0;
 };
 
@@ -45,6 +48,12 @@ MessageAnswer ShowAndAnswer(QtHost& host, const QString& text, MessageIcon icon,
         for (QAbstractButton* button : box->buttons())
             seen.buttons << button->text();
         seen.defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+        QList<QAbstractButton*> shown = box->buttons();
+        std::sort(shown.begin(), shown.end(), [box](QAbstractButton* a, QAbstractButton* b) {
+            return a->mapTo(box, QPoint()).x() < b->mapTo(box, QPoint()).x();
+        });
+        for (QAbstractButton* button : shown)
+            seen.leftToRight << button->text();
         seen.width = box->width();
         answer(*box);
     });
@@ -73,6 +82,7 @@ private slots:
     void eachButtonGivesItsAnswer_data();
     void eachButtonGivesItsAnswer();
     void enterTakesRetry();
+    void answersInTheSystemsOrder();
     void boxLooks_data();
     void boxLooks();
     void drawFromBits_data();
@@ -117,6 +127,14 @@ void TestQtHost::enterTakesRetry() {
                       [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); });
     QCOMPARE(answer, MessageAnswer::Retry);
     QCOMPARE(seen.defaultButton, QStringLiteral("再試行"));
+}
+
+void TestQtHost::answersInTheSystemsOrder() {
+    QtHost host;
+    SeenBox seen;
+    ShowAndAnswer(host, QStringLiteral("x"), MessageIcon::Error, MessageButtons::AbortRetryIgnore,
+                  seen, Click(QStringLiteral("中止")));
+    QCOMPARE(seen.leftToRight, testing::AbortRetryIgnoreOrder());
 }
 
 void TestQtHost::boxLooks_data() {

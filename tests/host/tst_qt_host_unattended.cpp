@@ -51,8 +51,13 @@ void TestQtHostUnattended::abortRetryIgnoreHasNoCancel() {
             box->close();
         QTimer::singleShot(0, [&, box = QPointer<QMessageBox>(box)] {
             stayed = box && box->isVisible() && OpenBox() == box;
-            if (OpenBox())
-                OpenBox()->button(QMessageBox::Retry)->click();
+            // By its caption: Windows' order takes buttons of Qt's that are not its standard ones.
+            if (OpenBox()) {
+                for (QAbstractButton* button : OpenBox()->buttons()) {
+                    if (button->text() == QStringLiteral("再試行"))
+                        button->click();
+                }
+            }
         });
     });
     const MessageAnswer answer = host.message("記録を読み込むことができませんでした。\rOverflow",

@@ -4,6 +4,7 @@
 #include "model/history_summary.h"
 #include "support/test_files.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QTest>
 #include <QTimeZone>
@@ -173,7 +174,8 @@ void TestHistoryFile::appendStartsANewFileWithTheHeader() {
     ScriptedHost host;
     host.appFolder = work.path();
     QVERIFY(AppendHistory(host, EarlierRun()).ok());
-    const QString path = work.filePath(QLatin1String(HistoryFileName));
+    // Joined as the game joins it, with "/" after the folder as the host reports it.
+    const QString path = work.path() + '/' + QLatin1String(HistoryFileName);
     QCOMPARE(Contents(path), Header + Lines(EarlierRun()));
     QVERIFY(AppendHistory(host, LaterRun()).ok());
     QCOMPARE(Contents(path), Header + Lines(EarlierRun()) + Lines(LaterRun()));
@@ -212,7 +214,8 @@ void TestHistoryFile::appendCarriesOnAfterACutOffAppend() {
     QVERIFY(work.isValid());
     ScriptedHost host;
     host.appFolder = work.path();
-    const QString path = work.filePath(QLatin1String(HistoryFileName));
+    // Joined as the game joins it, with "/" after the folder as the host reports it.
+    const QString path = work.path() + '/' + QLatin1String(HistoryFileName);
     const QByteArray before = Header + Lines(EarlierRun()) + Lines(LaterRun()).left(kept);
     QVERIFY(Put(path, before));
 
@@ -243,7 +246,9 @@ void TestHistoryFile::killedAppendLeavesEveryEarlierRunReadable() {
     const WorkFolder work;
     QVERIFY(work.isValid());
     QProcess child;
-    child.start(QStringLiteral(HISTORY_CHILD), {work.path()});
+    // Beside this test, by a path that a Windows build run under Wine reads too.
+    child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/history_child"),
+                {work.path()});
     QVERIFY(child.waitForStarted());
     int reported = 0;
     for (int run = 1; run <= 20; ++run) {
@@ -299,7 +304,8 @@ void TestHistoryFile::appendFailures() {
     QVERIFY(QDir(work.path()).rmdir(QLatin1String(HistoryFileName)));
 #ifdef Q_OS_UNIX
     // A FIFO: the append fails at once instead of waiting for a reader.
-    const QString path = work.filePath(QLatin1String(HistoryFileName));
+    // Joined as the game joins it, with "/" after the folder as the host reports it.
+    const QString path = work.path() + '/' + QLatin1String(HistoryFileName);
     QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     s = AppendHistory(host, EarlierRun());
     QVERIFY(!s.ok());

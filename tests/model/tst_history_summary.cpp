@@ -216,7 +216,8 @@ void TestHistorySummary::readsThroughTheHost() {
     QVERIFY(Put(work.filePath(QLatin1String(HistoryFileName)), Fixture()));
     QVERIFY(ReadHistory(host, summary).ok());
     QCOMPARE(summary.of(GameMode::Normal, 1).runs.size(), std::size_t{4});
-    QCOMPARE(host.journal.last(), "read " + work.filePath(QLatin1String(HistoryFileName)));
+    // Joined as the game joins it, with "/" after the folder as the host reports it.
+    QCOMPARE(host.journal.last(), "read " + work.path() + '/' + QLatin1String(HistoryFileName));
 
     // A folder at the name is no history file.
     const WorkFolder other({QLatin1String(HistoryFileName)});

@@ -3,6 +3,7 @@
 #include "model/records_file.h"
 #include "model/settings_file.h"
 #include "support/disk_fixtures.h"
+#include "support/host_expectations.h"
 #include "support/test_files.h"
 #include "support/test_game.h"
 
@@ -370,16 +371,17 @@ void TestRecordsFile::longerFileKeepsOnlyTheImage() {
 
 void TestRecordsFile::writeFailure_data() {
     QTest::addColumn<Obstacle>("obstacle");
-    // The system's reason and the file or folder it is about; {app} is the application folder.
+    // The system's reason and the file or folder it is about; {app} is the application folder,
+    // {denied} the system's own words for a refused access.
     QTest::addColumn<QString>("why");
     QTest::newRow("records file replaced by a folder")
         << Obstacle::RecordsAreAFolder << "Not a regular file: {app}/Sorobina.dat";
     QTest::newRow("read-only records file")
-        << Obstacle::ReadOnlyRecords << "Permission denied: {app}/Sorobina.dat";
+        << Obstacle::ReadOnlyRecords << "{denied}: {app}/Sorobina.dat";
     QTest::newRow("immutable records file")
         << Obstacle::ImmutableRecords << "Operation not permitted: {app}/Sorobina.dat";
     QTest::newRow("read-only application folder")
-        << Obstacle::ReadOnlyApplicationFolder << "Permission denied: {app}/Sorobina.dat";
+        << Obstacle::ReadOnlyApplicationFolder << "{denied}: {app}/Sorobina.dat";
     QTest::newRow("temporary folder gone") << Obstacle::TemporaryFolderGone << "";
     QTest::newRow("negative score") << Obstacle::NegativeScore << "Overflow";
     QTest::newRow("backup cannot be written")
@@ -391,6 +393,7 @@ void TestRecordsFile::writeFailure() {
     QFETCH(Obstacle, obstacle);
     QFETCH(QString, why);
     why.replace("{app}", app_).replace('/', QDir::separator());
+    why.replace("{denied}", AccessDeniedDescription());
     const QString records = app_ + "/Sorobina.dat";
     const QByteArray old = ImageOf(Pattern({42}, 17));
     if (obstacle == Obstacle::RecordsAreAFolder)
@@ -406,6 +409,9 @@ void TestRecordsFile::writeFailure() {
     switch (obstacle) {
     case Obstacle::ReadOnlyRecords:
     case Obstacle::ReadOnlyApplicationFolder: {
+        if (const QString reason = NoReadOnlyFolders();
+            obstacle == Obstacle::ReadOnlyApplicationFolder && !reason.isNull())
+            QSKIP(qPrintable(reason));
         if (!ReachableByOthers(dir_->path()))
             QSKIP("The temporary folder cannot be opened to an ordinary user");
         const auto all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
@@ -435,7 +441,7 @@ void TestRecordsFile::writeFailure() {
         break;
     case Obstacle::TemporaryFolderGone:
         state.settings.TempFolder = dir_->filePath("gone");
-        why = "No such file or directory: " + state.settings.TempFolder;
+        why = MissingFolderDescription() + ": " + state.settings.TempFolder;
         break;
     case Obstacle::NegativeScore:
         state.records.at(GameMode::Contest, 3, 20).Score = -1;

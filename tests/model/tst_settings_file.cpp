@@ -2,6 +2,7 @@
 #include "host/scripted_host.h"
 #include "model/game_state.h"
 #include "model/settings_file.h"
+#include "settings_expectations.h"
 #include "support/test_files.h"
 
 #include <QDir>
@@ -35,10 +36,13 @@ private slots:
     void writeFailureIsSilent();
     void writeThenRead_data();
     void writeThenRead();
+    void defaultTempFolderIsTheHosts();
+    void folderNameInTheSystemCodePage();
 
     void canEnterFolder_data();
     void canEnterFolder();
     void tempFolderWithALineBreakIsNotUsable();
+    void tempFolderOutsideTheCodePageIsNotUsable();
 
     void stripSpaces_data();
     void stripSpaces();
@@ -53,6 +57,11 @@ private:
     QString expand(QString text) const;
     static QByteArray encoded(const QString& text) {
         return QStringEncoder(QStringConverter::System).encode(text);
+    }
+    // Whether a row's text means what it says in the system's code page: UTF-8 holds all of
+    // them, a Western Windows code page no Japanese.
+    static bool FitsTheCodePage(const QString& text) {
+        return QStringDecoder(QStringConverter::System).decode(encoded(text)) == text;
     }
 
     std::unique_ptr<WorkFolder> root_;
@@ -130,8 +139,9 @@ void TestSettingsFile::read_data() {
     QTest::newRow("path holding =, split at the first")
         << "temp={eq}" << 1 << 2 << 1 << 1 << "{eq}";
     // Kept as the folder it names now, wherever the current directory goes later.
-    QTest::newRow("relative folder")
-        << "temp=../Temp Folder A" << 1 << 2 << 1 << 1 << "{work}/../Temp Folder A";
+    // The current directory and the folder are joined with the host's own separator.
+    QTest::newRow("relative folder") << "temp=../Temp Folder A" << 1 << 2 << 1 << 1
+                                     << "{work}" + QString(QDir::separator()) + "../Temp Folder A";
     QTest::newRow("absolute folder kept exactly")
         << "temp={work}/../Temp Folder A" << 1 << 2 << 1 << 1 << "{work}/../Temp Folder A";
     QTest::newRow("ideographic space is part of the path")
@@ -177,6 +187,8 @@ void TestSettingsFile::read() {
     QFETCH(int, range);
     QFETCH(QString, temp);
 
+    if (!FitsTheCodePage(expand(content)))
+        QSKIP("The system's code page cannot hold this row's text");
     if (!content.isNull())
         QVERIFY(Put("Sorobina.ini", encoded(expand(content))));
     ScriptedHost host;
@@ -192,7 +204,7 @@ void TestSettingsFile::read() {
     QCOMPARE(settings.RangeIndex, range);
     QCOMPARE(settings.TempFolder, expand(temp));
     QVERIFY(host.messages.empty());
-    QCOMPARE(QDir::currentPath(), path("work"));
+    QCOMPARE(disk::currentDirectory(), path("work"));
     QCOMPARE(QFile::exists("Sorobina.ini"), !content.isNull());
     QVERIFY(QDir(path("app")).isEmpty());
 }
@@ -264,15 +276,10 @@ void TestSettingsFile::write_data() {
     QTest::newRow("default temporary folder")
         << 2 << 3 << 3 << 0 << "{default}" << false
         << "normal=2\r\nsurvival=3\r\ncontest=3\r\nrange=0\r\ntemp=>>\r\n";
-#ifdef Q_OS_WIN
-    QTest::newRow("default folder in capitals")
-        << 1 << 2 << 1 << 1 << "C:\\WINDOWS\\Temp" << false
-        << "normal=1\r\nsurvival=2\r\ncontest=1\r\nrange=1\r\ntemp=>>\r\n";
-#else
-    QTest::newRow("default folder in capitals is another folder")
-        << 1 << 2 << 1 << 1 << "/TMP" << false
-        << "normal=1\r\nsurvival=2\r\ncontest=1\r\nrange=1\r\ntemp=/TMP\r\n";
-#endif
+    const OtherCase otherCase = DefaultTempFolderInOtherCase();
+    QTest::newRow("default folder in other letter case")
+        << 1 << 2 << 1 << 1 << otherCase.typed << false
+        << "normal=1\r\nsurvival=2\r\ncontest=1\r\nrange=1\r\ntemp=" + otherCase.written + "\r\n";
     QTest::newRow("path as typed")
         << 1 << 2 << 1 << 1 << QStringLiteral("/Games/My Temp/一時") << false
         << QStringLiteral(
@@ -309,7 +316,7 @@ void TestSettingsFile::writeGoesIntoTheApplicationFolder() {
     WriteSettings(host, settings, true);
     QVERIFY(QFile::exists(path("app/Sorobina.ini")));
     QVERIFY(QDir(path("work")).isEmpty());
-    QCOMPARE(QDir::currentPath(), path("app"));
+    QCOMPARE(disk::currentDirectory(), path("app"));
 }
 
 void TestSettingsFile::writeFailureIsSilent_data() {
@@ -365,6 +372,8 @@ void TestSettingsFile::writeThenRead() {
     QFETCH(QString, temp);
     QFETCH(bool, useProgramFolder);
 
+    if (!FitsTheCodePage(expand(temp)))
+        QSKIP("The system's code page cannot hold this row's folder");
     ScriptedHost host;
     host.appFolder = path("app");
     QVERIFY(QDir().mkpath(expand(temp)));
@@ -383,6 +392,43 @@ void TestSettingsFile::writeThenRead() {
     QCOMPARE(read.TempFolder, written.TempFolder);
 }
 
+void TestSettingsFile::defaultTempFolderIsTheHosts() {
+    const QString fixed = FixedDefaultTempFolder();
+    if (fixed.isNull())
+        QSKIP("The default temporary folder is the player's own here, not one fixed text");
+    QCOMPARE(DefaultTempFolder(), fixed);
+}
+
+// The file is text in the system's code page both ways: a Japanese name is written in its
+// bytes there and read back from them to the same folder.
+void TestSettingsFile::folderNameInTheSystemCodePage() {
+    QString why;
+    const CodePageSample sample = JapaneseFolderName(why);
+    if (sample.name.isNull())
+        QSKIP(qPrintable(why));
+    QVERIFY(QDir(path("app")).mkdir(sample.name));
+    const QString folder = QDir::toNativeSeparators(path("app/" + sample.name));
+    ScriptedHost host;
+    host.appFolder = path("app");
+    Settings written;
+    SetDefaultSettings(written, host.appFolder);
+    written.TempFolder = folder;
+
+    WriteSettings(host, written, false);
+
+    const QByteArray separator(1, QDir::separator().toLatin1());
+    const QByteArray content = Contents(path("app/Sorobina.ini"));
+    QVERIFY2(content.endsWith(separator + sample.bytes + "\r\n"), content.toHex(' '));
+    QVERIFY(
+        Put(path("work/Sorobina.ini"), encoded("temp=" + QDir::toNativeSeparators(path("app"))) +
+                                           separator + sample.bytes + "\r\n"));
+    QVERIFY(QDir::setCurrent(path("work")));
+    Settings read;
+    SetDefaultSettings(read, host.appFolder);
+    ReadSettings(host, read);
+    QCOMPARE(read.TempFolder, folder);
+}
+
 void TestSettingsFile::canEnterFolder_data() {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<bool>("enters");
@@ -399,20 +445,32 @@ void TestSettingsFile::canEnterFolder() {
     QVERIFY(Put(path("app/file.txt"), QByteArray()));
     ScriptedHost host;
     QCOMPARE(CanEnterFolder(host, expand(folder)), enters);
-    QCOMPARE(QDir::currentPath(), path("work"));
+    QCOMPARE(disk::currentDirectory(), path("work"));
 }
 
 void TestSettingsFile::tempFolderWithALineBreakIsNotUsable() {
-#ifdef Q_OS_WIN
-    QSKIP("Windows folder names hold no line break");
-#else
+    if (const QString why = NoLineBreakInFolderNames(); !why.isNull())
+        QSKIP(qPrintable(why));
     const QString folder = path("two\nlines");
     QVERIFY(QDir().mkdir(folder));
     ScriptedHost host;
     QVERIFY(CanEnterFolder(host, folder));
     QVERIFY(!CanUseTempFolder(host, folder));
     QVERIFY(CanUseTempFolder(host, path("Temp Folder A")));
-#endif
+}
+
+// Written in the code page, such a name would come back as other characters, naming another
+// folder or none.
+void TestSettingsFile::tempFolderOutsideTheCodePageIsNotUsable() {
+    QString why;
+    const QString name = NameOutsideTheCodePage(why);
+    if (name.isNull())
+        QSKIP(qPrintable(why));
+    const QString folder = path(name);
+    QVERIFY(QDir().mkdir(folder));
+    ScriptedHost host;
+    QVERIFY(CanEnterFolder(host, folder));
+    QVERIFY(!CanUseTempFolder(host, folder));
 }
 
 void TestSettingsFile::stripSpaces_data() {

@@ -1,10 +1,12 @@
 #pragma once
 
 // Ways to make the disk refuse a write, for tests that run as root (as CI does) as well as for an
-// ordinary user. Each one reports whether it could be set up, so a test can skip where the
-// machine does not allow it.
+// ordinary user, and odd things to read. Each one reports whether it could be set up, so a test
+// can skip where the machine does not allow it. The system's part is in disk_fixtures_posix.cpp
+// (Linux) or disk_fixtures_windows.cpp.
 
 #include <QString>
+#include <functional>
 
 namespace sorobina::testing {
 
@@ -68,5 +70,12 @@ private:
 
 // Whether an ordinary user can reach path: every folder above it lets others through.
 bool ReachableByOthers(const QString& path);
+
+// Makes a FIFO at path; false, with the reason in why, where that cannot be done.
+bool MakeFifo(const QString& path, QString& why);
+
+// Runs call with the address space limited to what the process uses and 512 MiB more, and
+// then lifts the limit; false, with the reason in why, where no such limit can be set.
+bool WithTightAddressSpace(const std::function<void()>& call, QString& why);
 
 } // namespace sorobina::testing

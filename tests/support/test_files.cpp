@@ -39,4 +39,12 @@ WorkFolder::~WorkFolder() {
     QDir::setCurrent(previous_);
 }
 
+QString WorkFolder::path() const {
+    return QDir::toNativeSeparators(dir_.path());
+}
+
+QString WorkFolder::filePath(const QString& name) const {
+    return QDir::toNativeSeparators(dir_.filePath(name));
+}
+
 } // namespace sorobina::testing

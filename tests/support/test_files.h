@@ -33,8 +33,9 @@ public:
 
     // Whether the folder and its sub-folders were made and the directory changed.
     bool isValid() const { return valid_; }
-    QString path() const { return dir_.path(); }
-    QString filePath(const QString& name) const { return dir_.filePath(name); }
+    // In the host's own separators ("\" on Windows), as the game's host reports folders.
+    QString path() const;
+    QString filePath(const QString& name) const;
 
 private:
     QString previous_;

@@ -186,7 +186,9 @@ void TestExit::helpCannotStart_data() {
     QTest::addColumn<bool>("starts");
     QTest::addColumn<bool>("failsLater"); // the opener started, then exited with an error
     QTest::newRow("start fails") << "<app>" << true << false << false;
-    QTest::newRow("start fails at the root") << "/" << true << false << false;
+    // The root as the host reports it: "/" on POSIX, the system drive's root on Windows.
+    QTest::newRow("start fails at the root")
+        << QDir::toNativeSeparators(QDir::rootPath()) << true << false << false;
     QTest::newRow("folder gone, start works") << "<app>/gone" << false << true << false;
     QTest::newRow("folder gone, start fails") << "<app>/gone" << false << false << false;
     QTest::newRow("opener fails after its start") << "<app>" << true << true << true;

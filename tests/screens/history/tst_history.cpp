@@ -131,7 +131,8 @@ void TestHistory::battleAppendsItsRows() {
     QVERIFY(work.isValid());
     BattleRig rig;
     rig.host.appFolder = work.path();
-    const QString path = work.filePath(QLatin1String(HistoryFileName));
+    // Joined as the game joins it, with "/" after the folder as the host reports it.
+    const QString path = work.path() + '/' + QLatin1String(HistoryFileName);
 
     rig.begin(mode, mode == GameMode::Contest ? 1 : 3, mode == GameMode::Contest ? 2 : 4);
     play(rig);
@@ -297,7 +298,10 @@ void TestHistory::screenShowsTheHistory() {
     QApplication::sendEvent(history.Map1, &tip);
     QCOMPARE(QToolTip::text(),
              QStringLiteral("たして 7 かけて 12 → 3と4: 5 回、中央値 2.3 秒、誤答 1"));
+    // The tip goes on a timer of Qt's own, and its window after that.
     QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     history.Closer->click();
     QVERIFY(!history.isVisible());
 }
@@ -349,7 +353,10 @@ void TestHistory::mapCells() {
     QCOMPARE(key(Qt::Key_Down), QPoint(2, 3));
     QCOMPARE(key(Qt::Key_Left), QPoint(1, 3));
     QCOMPARE(map.accessibleDescription(), PairMap::CellText(cells[3]));
+    // The tip goes on a timer of Qt's own, and its window after that.
     QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 QTEST_MAIN(TestHistory)

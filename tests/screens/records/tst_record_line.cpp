@@ -1,8 +1,10 @@
 #include "host/fonts.h"
 #include "model/game_state.h"
+#include "screens/look.h"
 #include "screens/records/record_line.h"
 #include "screens/records/records.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QListWidget>
@@ -124,7 +126,14 @@ void TestRecordLine::rangeLabelsStartInOneColumn() {
     GameState state;
     Records viewer(state, nullptr);
     const QFont font = viewer.List1->font();
-    QCOMPARE(QFontInfo(font).family(), QStringLiteral("IPAGothic"));
+    // The named face where the system has it, otherwise its stand-in IPAGothic, under the
+    // name that the system gives that face (Windows gives it in Japanese in a Japanese locale).
+    const QString face = QString::fromUtf16(Gothic);
+    QVERIFY(QFontDatabase::hasFamily(face) || QFontDatabase::hasFamily("IPAGothic"));
+    const QString family = QFontDatabase::hasFamily(face)
+                               ? face
+                               : QFontInfo(QFont(QStringLiteral("IPAGothic"))).family();
+    QCOMPARE(QFontInfo(font).family(), family);
     const QFontMetrics metrics(font);
 
     std::vector<std::array<std::uint8_t, 4>> names = {{'Q', 'R', 'W', ' '}, {0, 0, 0, 0}};

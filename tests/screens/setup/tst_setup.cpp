@@ -1,9 +1,11 @@
+#include "host/disk.h"
 #include "host/scripted_host.h"
 #include "model/game_state.h"
 #include "model/settings_file.h"
 #include "screens/entrance/entrance.h"
 #include "screens/look.h"
 #include "screens/setup/setup.h"
+#include "support/host_expectations.h"
 #include "support/test_files.h"
 
 #include <QApplication>
@@ -369,9 +371,10 @@ void TestSetup::okStoresEverything_data() {
                                               << "{app}"
                                               << "temp={app}";
     // Kept as the folder it names now: the save enters it from wherever it is then.
-    QTest::newRow("relative folder typed") << false << 1 << "../Temp Folder A"
-                                           << "{work}/../Temp Folder A"
-                                           << "temp={work}/../Temp Folder A";
+    // The current directory and the folder are joined with the host's own separator.
+    const QString kept = "{work}" + QString(QDir::separator()) + "../Temp Folder A";
+    QTest::newRow("relative folder typed")
+        << false << 1 << "../Temp Folder A" << kept << "temp=" + kept;
 }
 
 void TestSetup::okStoresEverything() {
@@ -412,7 +415,7 @@ void TestSetup::okStoresEverything() {
                                   : QStringLiteral("normal=1\r\nsurvival=2\r\ncontest=1\r\n")) +
                           QStringLiteral("range=%1\r\n").arg(range);
     QCOMPARE(Contents(path("app/Sorobina.ini")), (lines + expand(tempLine) + "\r\n").toUtf8());
-    QCOMPARE(QDir::currentPath(), path("app"));
+    QCOMPARE(disk::currentDirectory(), path("app"));
 
     // The next opening starts from what was stored.
     open(host, state, [&](Setup& dialog) {
@@ -456,7 +459,7 @@ void TestSetup::okRejectsTheFolder() {
     QCOMPARE(state.settings.NormalLevel, 1);
     QCOMPARE(state.settings.TempFolder, path("app"));
     QVERIFY(!QFile::exists(path("app/Sorobina.ini")));
-    QCOMPARE(QDir::currentPath(), path("work"));
+    QCOMPARE(disk::currentDirectory(), path("work"));
 }
 
 void TestSetup::okTestsTheFolderAsTheReaderDoes_data() {
@@ -464,7 +467,7 @@ void TestSetup::okTestsTheFolderAsTheReaderDoes_data() {
     QTest::addColumn<bool>("good");
     QTest::newRow("existing") << "{dir}" << true;
     QTest::newRow("relative to the current directory") << "../Temp Folder A" << true;
-    QTest::newRow("a link to a folder") << "{app}/../work/to-dir" << true;
+    QTest::newRow("a link to a folder") << "{app}/../work/to-dir" << FileLinksAreFollowed();
     QTest::newRow("missing") << "{app}/No Such Folder" << false;
     QTest::newRow("a file") << "{app}/../work/file.txt" << false;
     QTest::newRow("a dangling link") << "{app}/../work/to-nothing" << false;
@@ -485,8 +488,9 @@ void TestSetup::okTestsTheFolderAsTheReaderDoes() {
     SetDefaultSettings(read, path("app"));
     ReadSettings(host, read);
     // Both keep a relative folder as the folder it names from the current directory.
-    const QString kept =
-        QDir::isRelativePath(expand(folder)) ? path("work") + "/" + folder : expand(folder);
+    const QString kept = QDir::isRelativePath(expand(folder))
+                             ? path("work") + QDir::separator() + folder
+                             : expand(folder);
     QCOMPARE(read.TempFolder == kept, good);
 
     GameState state = defaults();

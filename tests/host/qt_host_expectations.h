@@ -1,0 +1,13 @@
+#pragma once
+
+// What the Qt host's message boxes must show where the systems differ by design: one answer for
+// POSIX (qt_host_expectations_posix.cpp), one for Windows (qt_host_expectations_windows.cpp).
+
+#include <QStringList>
+
+namespace sorobina::testing {
+
+// The captions of an Abort/Retry/Ignore box from left to right: the system's own order.
+QStringList AbortRetryIgnoreOrder();
+
+} // namespace sorobina::testing
