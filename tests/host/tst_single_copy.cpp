@@ -2,6 +2,7 @@
 // what it does when it cannot listen there.
 
 #include "host/single_copy.h"
+#include "single_copy_expectations.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <QTest>
 
 using namespace sorobina;
+using namespace sorobina::testing;
 
 class TestSingleCopy : public QObject {
     Q_OBJECT
@@ -67,50 +69,13 @@ void TestSingleCopy::listensInThePlayersOwnFolder() {
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
 
     const QString name = SingleCopy::serverName(work.path());
-#ifdef Q_OS_WIN
-    // A named pipe, as before, whatever the variable says.
-    Q_UNUSED(inside);
-    QVERIFY(!name.contains('/') && !name.contains('\\'));
-#else
-    if (inside)
-        QCOMPARE(QFileInfo(name).absolutePath(), dir);
-    else
-        QVERIFY2(!name.contains('/'), qPrintable(name));
-    QVERIFY(name.startsWith(inside ? dir + "/Sorobina-" : "Sorobina-"));
-    QCOMPARE(name, SingleCopy::serverName(work.path()));
-    QVERIFY(name != SingleCopy::serverName(work.filePath("other")));
-
-    SingleCopy first(work.path());
-    QVERIFY(first.claim());
-    QCOMPARE(QFileInfo(name).exists(), inside);
-    first.release();
-#endif
+    CheckListeningName(name, work, dir, inside);
 }
 
 // Something the game may not remove holds the socket's name: the first copy still runs and
 // keeps the folder, and a second start still ends.
 void TestSingleCopy::aTakenNameLosesOnlyTheRaise() {
-#ifdef Q_OS_WIN
-    QSKIP("A named pipe cannot be blocked by a file");
-#else
-    const QTemporaryDir work;
-    QVERIFY(work.isValid());
-    const QString dir = work.filePath("run");
-    QVERIFY(QDir().mkdir(dir));
-    QFile(dir).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                              QFileDevice::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir));
-    const QString name = SingleCopy::serverName(work.path());
-    QVERIFY2(name.startsWith(dir + "/"), qPrintable(name));
-    QVERIFY(QDir().mkpath(name + "/held"));
-
-    SingleCopy first(work.path());
-    QVERIFY(first.claim());
-    SingleCopy second(work.path());
-    QVERIFY(!second.claim());
-    QVERIFY(QFileInfo(name + "/held").isDir());
-    first.release();
-#endif
+    CheckATakenNameLosesOnlyTheRaise();
 }
 
 QTEST_MAIN(TestSingleCopy)

@@ -2,16 +2,14 @@
 #include "model/battle_log.h"
 #include "model/history_file.h"
 #include "model/history_summary.h"
+#include "support/disk_fixtures.h"
+#include "support/host_expectations.h"
 #include "support/test_files.h"
 
 #include <QCoreApplication>
 #include <QProcess>
 #include <QTest>
 #include <QTimeZone>
-
-#ifdef Q_OS_UNIX
-#include <sys/stat.h>
-#endif
 
 using namespace sorobina;
 using namespace sorobina::testing;
@@ -302,15 +300,16 @@ void TestHistoryFile::appendFailures() {
     s = AppendHistory(host, EarlierRun());
     QVERIFY(!s.ok());
     QVERIFY(QDir(work.path()).rmdir(QLatin1String(HistoryFileName)));
-#ifdef Q_OS_UNIX
-    // A FIFO: the append fails at once instead of waiting for a reader.
-    // Joined as the game joins it, with "/" after the folder as the host reports it.
-    const QString path = work.path() + '/' + QLatin1String(HistoryFileName);
-    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    s = AppendHistory(host, EarlierRun());
-    QVERIFY(!s.ok());
-    QVERIFY(QFile::remove(path));
-#endif
+    // A FIFO, where the system has them: the append fails at once instead of waiting for a
+    // reader. Joined as the game joins it, with "/" after the folder as the host reports it.
+    if (NoFifos().isNull()) {
+        const QString path = work.path() + '/' + QLatin1String(HistoryFileName);
+        QString why;
+        QVERIFY2(MakeFifo(path, why), qPrintable(why));
+        s = AppendHistory(host, EarlierRun());
+        QVERIFY(!s.ok());
+        QVERIFY(QFile::remove(path));
+    }
     // An injected failure touches nothing.
     host.failNext(ScriptedHost::Op::AppendFile, QStringLiteral("disk full"));
     s = AppendHistory(host, EarlierRun());

@@ -24,4 +24,7 @@ bool FileLinksAreFollowed();
 // Why a folder cannot be made read-only for its owner here, or a null text where it can.
 QString NoReadOnlyFolders();
 
+// Why no FIFO can take the name of a file here, or a null text where MakeFifo makes one.
+QString NoFifos();
+
 } // namespace sorobina::testing

@@ -27,4 +27,8 @@ QString NoReadOnlyFolders() {
     return QString();
 }
 
+QString NoFifos() {
+    return QString();
+}
+
 } // namespace sorobina::testing

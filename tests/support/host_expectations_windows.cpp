@@ -51,4 +51,8 @@ QString NoReadOnlyFolders() {
                           "Windows; only an access list would, and Wine does not enforce those");
 }
 
+QString NoFifos() {
+    return QStringLiteral("No FIFOs here");
+}
+
 } // namespace sorobina::testing

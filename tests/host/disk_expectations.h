@@ -1,0 +1,39 @@
+#pragma once
+
+// What the disk layer must do where POSIX and Windows differ by design, for tst_disk: one answer
+// in disk_expectations_posix.cpp (Linux), one in disk_expectations_windows.cpp. Each check
+// reports through QtTest and may skip where the system has no such thing.
+
+#include "host/host.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+namespace sorobina::testing {
+
+// Copying a small file within a tight address space (dir holds the files).
+void CheckReadingAsksOnlyForWhatTheFileHolds(const QTemporaryDir& dir);
+
+// The system's reason for each failed read of the "kind" row, with the file's name.
+void CheckReadFailuresGiveTheSystemsReason();
+
+// The failure of entering the missing folder gone.
+void CheckFolderNotEnteredError(const Status& s, const QString& gone);
+
+// Whether an installed copy keeps the player's files in a per-user folder.
+bool InstalledCopyGoesPerUser();
+
+// The folder chosen for an executable in folder; dataFolder is the one XDG_DATA_HOME names.
+void CheckChosenApplicationFolder(const QString& chosen, const QString& folder,
+                                  const QString& dataFolder, bool perUser);
+
+// A link at the save's name to what the "kind" row names.
+void CheckLinkToWhatIsNoRegularFileIsRefused();
+
+// The leftovers of a killed save, taken away by the next one.
+void CheckLeftoversOfAKilledSaveGo();
+
+// The temporary folder chosen for the rows of defaultTempFolderIsThePlayersOwn.
+void CheckDefaultTempFolderIsThePlayersOwn();
+
+} // namespace sorobina::testing

@@ -1,0 +1,212 @@
+// Linux: the checks run on the system's own calls and compare the POSIX texts of its failures;
+// an installed copy keeps the player's files out of its prefix, and temporary files go to the
+// player's own runtime folder or else to /tmp.
+
+#include "disk_expectations.h"
+#include "host/disk.h"
+#include "support/test_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <algorithm>
+#include <fcntl.h>
+#include <limits>
+#include <new>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace sorobina::testing {
+
+void CheckReadingAsksOnlyForWhatTheFileHolds(const QTemporaryDir& dir) {
+    const QString source = dir.filePath("small.dat");
+    const QByteArray content(1620, 's');
+    QVERIFY(Put(source, content));
+    rlimit before{};
+    QVERIFY(::getrlimit(RLIMIT_AS, &before) == 0);
+    QFile status("/proc/self/status");
+    QVERIFY(status.open(QIODevice::ReadOnly));
+    qint64 usedKib = 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmSize:"))
+            usedKib = line.mid(7).trimmed().split(' ').first().toLongLong();
+    }
+    QVERIFY(usedKib > 0);
+    rlimit tight = before;
+    tight.rlim_cur = static_cast<rlim_t>((usedKib + 512 * 1024) * 1024);
+    if (before.rlim_cur != RLIM_INFINITY && before.rlim_cur < tight.rlim_cur)
+        tight.rlim_cur = before.rlim_cur;
+    QVERIFY(::setrlimit(RLIMIT_AS, &tight) == 0);
+    QByteArray read;
+    Status readStatus, copyStatus;
+    bool outOfMemory = false;
+    try {
+        readStatus = disk::readFile(source, std::numeric_limits<qint64>::max(), read);
+        copyStatus = disk::copyFile(source, dir.filePath("small.copy"));
+    } catch (const std::bad_alloc&) {
+        outOfMemory = true;
+    }
+    ::setrlimit(RLIMIT_AS, &before);
+    QVERIFY(!outOfMemory);
+    QVERIFY(readStatus.ok() && copyStatus.ok());
+    QCOMPARE(read, content);
+    QCOMPARE(Contents(dir.filePath("small.copy")), content);
+}
+
+void CheckReadFailuresGiveTheSystemsReason() {
+    const QTemporaryDir work;
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QString path = work.filePath("reason-" + kind);
+    if (kind == "below a file") {
+        QVERIFY(Put(path, "a file"));
+        path += "/Sorobina.dat";
+    }
+    if (kind == "link loop")
+        QVERIFY(QFile::link(path, path));
+    QByteArray content;
+    const Status s = disk::readFile(path, 1620, content);
+    QCOMPARE(s.error(), reason + ": " + path);
+    QCOMPARE(disk::probeFile(path).error(), reason + ": " + path);
+}
+
+void CheckFolderNotEnteredError(const Status& s, const QString& gone) {
+    QCOMPARE(s.error(), "No such file or directory: " + gone);
+}
+
+bool InstalledCopyGoesPerUser() {
+    // An installed copy keeps the player's files out of its prefix, even for root.
+    return true;
+}
+
+void CheckChosenApplicationFolder(const QString& chosen, const QString& folder,
+                                  const QString& dataFolder, bool perUser) {
+    QCOMPARE(chosen, perUser ? dataFolder + "/Sorobina" : folder);
+}
+
+void CheckLinkToWhatIsNoRegularFileIsRefused() {
+    const QTemporaryDir work;
+    QFETCH(QString, kind);
+    const QString thing = work.filePath("thing-" + kind);
+    const QByteArray name = QFile::encodeName(thing);
+    int made = -1;
+    mode_t type = 0;
+    if (kind == "device") {
+        if (::geteuid() != 0)
+            QSKIP("Only root can make a device node (mknod)");
+        made = ::mknod(name.constData(), S_IFCHR | 0600, makedev(1, 5));
+        type = S_IFCHR;
+    } else if (kind == "fifo") {
+        made = ::mkfifo(name.constData(), 0600);
+        type = S_IFIFO;
+    } else if (kind == "socket") {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        QVERIFY(size_t(name.size()) < sizeof address.sun_path);
+        std::copy(name.begin(), name.end(), address.sun_path);
+        made = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::close(fd);
+        type = S_IFSOCK;
+    } else {
+        made = QDir().mkdir(thing) ? 0 : -1;
+        type = S_IFDIR;
+    }
+    QCOMPARE(made, 0);
+    const QString link = work.filePath("Sorobina-" + kind + ".dat");
+    QVERIFY(QFile::link(thing, link));
+
+    const Status s = disk::writeFile(link, QByteArray(1620, 'n'));
+    QCOMPARE(s.error(), "Not a regular file: " + link + " -> " + thing);
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(QFileInfo(link).symLinkTarget(), thing);
+    struct stat st {};
+    QCOMPARE(::lstat(name.constData(), &st), 0);
+    QCOMPARE(st.st_mode & S_IFMT, type);
+}
+
+void CheckLeftoversOfAKilledSaveGo() {
+    const QTemporaryDir work;
+    const QString folder = work.filePath("leftovers");
+    const QString mark = "Sorobina.dat.sorobina-new-";
+    QVERIFY(QDir().mkpath(folder + "/" + mark + "Folder"));
+    const QStringList gone = {mark + "Ab12Cd", mark + "zzzzzz"};
+    // The player's own files that merely look like a temporary name stay.
+    const QStringList kept = {"Sorobina.dat.backup",
+                              "Sorobina.dat.Ab12Cd",
+                              "Sorobina.ini.201226",
+                              mark + "Ab12C",
+                              mark + "Ab12Cd7",
+                              mark + "Ab-2Cd",
+                              "Sorobina.ini.sorobina-new-Ab12Cd",
+                              "Sorobina.dat.sorobina-Ab12Cd",
+                              mark + "Locked",
+                              mark + "Linked",
+                              mark + "Folder",
+                              "x" + mark + "Ab12Cd"};
+    for (const QString& name : gone + kept) {
+        if (name != mark + "Folder" && name != mark + "Linked")
+            QVERIFY(Put(folder + "/" + name, "left over"));
+    }
+    const QString victim = work.filePath("kept.txt");
+    QVERIFY(Put(victim, "the player's"));
+    QVERIFY(QFile::link(victim, folder + "/" + mark + "Linked"));
+    // A save running at the same time holds its new file locked.
+    const int locked =
+        ::open(QFile::encodeName(folder + "/" + mark + "Locked").constData(), O_RDONLY);
+    QVERIFY(locked >= 0);
+    QCOMPARE(::flock(locked, LOCK_EX), 0);
+    QStringList others;
+    if (::geteuid() == 0) {
+        QVERIFY(Put(folder + "/" + mark + "Nobody", "another user's"));
+        QCOMPARE(
+            ::chown(QFile::encodeName(folder + "/" + mark + "Nobody").constData(), 65534, 65534),
+            0);
+        others << mark + "Nobody";
+    }
+
+    const QByteArray content(1620, 'n');
+    const Status s = disk::writeFile(folder + "/Sorobina.dat", content);
+    ::close(locked);
+    QVERIFY2(s.ok(), qPrintable(s.error()));
+    QStringList expected = kept + others + QStringList{"Sorobina.dat"};
+    expected.sort(Qt::CaseInsensitive);
+    QCOMPARE(Entries(folder), expected);
+    QCOMPARE(Contents(victim), QByteArray("the player's"));
+    QCOMPARE(Contents(folder + "/Sorobina.dat"), content);
+}
+
+void CheckDefaultTempFolderIsThePlayersOwn() {
+    const QTemporaryDir work;
+    QFETCH(QString, runtime);
+    QFETCH(int, mode);
+    QFETCH(bool, others);
+    QFETCH(bool, taken);
+    const QString folder = work.filePath("runtime");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(::chmod(QFile::encodeName(folder).constData(), static_cast<mode_t>(mode)) == 0);
+    if (others) {
+        if (::geteuid() != 0)
+            QSKIP("Only root can give a folder to another user");
+        QVERIFY(::chown(QFile::encodeName(folder).constData(), 65534, 65534) == 0);
+    }
+    runtime.replace("{dir}", folder);
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    if (runtime.isEmpty())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    const QString chosen = disk::defaultTempFolder();
+    if (saved.isNull())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", saved);
+    QCOMPARE(chosen, taken ? folder : QStringLiteral("/tmp"));
+}
+
+} // namespace sorobina::testing
