@@ -52,6 +52,14 @@ std::vector<HistoryRow> LaterRun() {
             Row("2026-12-20T09:41:07+09:00", GameMode::Survival, 1, 1, 2, 2, 7, 100, 2,
                 QuestionEnd::TimeOver)};
 }
+// A cleared 20-question Contest run: a second on 1 and 2 each, 200 tenths in all.
+std::vector<HistoryRow> ContestRun() {
+    std::vector<HistoryRow> rows;
+    for (int q = 1; q <= 20; ++q)
+        rows.push_back(Row("2026-12-20T10:00:00+09:00", GameMode::Contest, 1, 1, q, 1, 2, 10, 0,
+                           QuestionEnd::Right));
+    return rows;
+}
 QByteArray Lines(const std::vector<HistoryRow>& rows) {
     QByteArray lines;
     for (const HistoryRow& row : rows)
@@ -70,6 +78,8 @@ private slots:
     void foreignAndDamagedLinesDoNotRead();
     void timeStamps_data();
     void timeStamps();
+    void lastLineWithoutItsLineEnd_data();
+    void lastLineWithoutItsLineEnd();
     void appendStartsANewFileWithTheHeader();
     void appendCarriesOnAfterACutOffAppend_data();
     void appendCarriesOnAfterACutOffAppend();
@@ -164,6 +174,41 @@ void TestHistoryFile::timeStamps() {
     QFETCH(QByteArray, stamp);
     QCOMPARE(HistoryTimeStamp(time), stamp);
     QCOMPARE(TimeStampMs(stamp), time.toMSecsSinceEpoch() / 1000 * 1000);
+}
+
+void TestHistoryFile::lastLineWithoutItsLineEnd_data() {
+    QTest::addColumn<QByteArray>("end"); // what stands in for the last line's CR LF
+    QTest::addColumn<qsizetype>("cut");  // bytes of the last line lost with it
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("CR LF") << QByteArray("\r\n") << qsizetype(0) << true;
+    QTest::newRow("no line end") << QByteArray() << qsizetype(0) << true;
+    QTest::newRow("a lone CR") << QByteArray("\r") << qsizetype(0) << true;
+    QTest::newRow("cut in the end word") << QByteArray() << qsizetype(2) << false;
+}
+
+// A crash, or another program, can leave the last line without its line end; all its fields
+// may still be there, and then the run is whole. Read from the disk as the game reads it.
+void TestHistoryFile::lastLineWithoutItsLineEnd() {
+    QFETCH(QByteArray, end);
+    QFETCH(qsizetype, cut);
+    QFETCH(bool, whole);
+    const WorkFolder work;
+    QVERIFY(work.isValid());
+    ScriptedHost host;
+    host.appFolder = work.path();
+    QVERIFY(Put(work.filePath(QLatin1String(HistoryFileName)),
+                Header + Lines(ContestRun()).chopped(2 + cut) + end));
+
+    HistorySummary summary;
+    QVERIFY(ReadHistory(host, summary).ok());
+    QCOMPARE(summary.skippedLines, whole ? 0 : 1);
+    const ListHistory& contest = summary.of(GameMode::Contest, 1);
+    if (whole)
+        QCOMPARE(contest.runs,
+                 (std::vector<HistoryRun>{{TimeStampMs("2026-12-20T10:00:00+09:00"), 200}}));
+    else
+        QVERIFY(contest.runs.empty());
+    QCOMPARE(contest.pair(1, 2).asked, whole ? 20 : 19);
 }
 
 void TestHistoryFile::appendStartsANewFileWithTheHeader() {
