@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The running game as the host sees it: a copy of the built program in an application folder of
 # its own, on the offscreen platform. A signal that closes it (SIGTERM, SIGHUP, SIGINT) saves
-# its records; a second start in the same folder leaves both files alone and ends, the first
-# copy running on; a lock left by a killed copy is taken over.
+# its records, unless it was ignored when the game started (nohup); a second start in the same
+# folder leaves both files alone and ends, the first copy running on; a lock left by a killed
+# copy is taken over.
 #
 # usage: game_process.sh GAME SAVE_CHILD
 set -uo pipefail
@@ -45,10 +46,13 @@ new_app() {
   cp "$game" "$app/sorobina"
 }
 
-# Starts the game in the background in $app and waits until it holds the folder's lock, which
-# it takes only after it watches for the close signals; sets pid.
-start_game() {
-  (cd "$app" && exec ./sorobina) >"$work/log-$1" 2>&1 &
+# Starts the game in the background in $app, through the launcher named after the label if
+# any, and waits until it holds the folder's lock, which it takes only after it watches for the
+# close signals; sets pid.
+start_game() { # label [launcher...]
+  local label=$1
+  shift
+  (cd "$app" && exec "$@" ./sorobina) >"$work/log-$label" 2>&1 &
   pid=$!
   for ((i = 0; i < 300; i++)); do
     if grep -qx "$pid" "$app/Sorobina.lock" 2>/dev/null; then
@@ -57,8 +61,15 @@ start_game() {
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
-  fail "$1: the game did not start: $(cat "$work/log-$1")"
+  fail "$label: the game did not start: $(cat "$work/log-$label")"
   return 1
+}
+
+# Whether signal number is in the mask that key (SigIgn, SigCgt) names in the status of pid.
+signal_in() { # pid key number
+  local mask
+  mask=$(awk -v key="$2:" '$1 == key { print $2 }' "/proc/$1/status")
+  [ -n "$mask" ] && (((16#$mask >> ($3 - 1)) & 1))
 }
 
 # Waits for pid to end; sets rc.
@@ -93,6 +104,21 @@ for signal in TERM HUP INT; do
   saved "SIG$signal"
   ok "SIG$signal saves the records and ends"
 done
+
+# Under nohup, SIGHUP stays ignored, as the system shows it; SIGTERM still closes the game.
+begin
+new_app nohup
+if start_game nohup nohup; then
+  signal_in "$pid" SigIgn 1 || fail "nohup: SIGHUP is no longer ignored"
+  ! signal_in "$pid" SigCgt 1 || fail "nohup: SIGHUP is caught"
+  signal_in "$pid" SigCgt 15 || fail "nohup: SIGTERM is not caught"
+  kill -HUP "$pid"
+  kill -TERM "$pid"
+  finish nohup
+  [ "$rc" -eq 0 ] || fail "nohup: the game ended with $rc"
+  saved nohup
+  ok "under nohup, SIGHUP stays ignored"
+fi
 
 # Two copies in one folder: the second ends at once, without reading or writing either file.
 begin
