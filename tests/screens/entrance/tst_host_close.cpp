@@ -32,6 +32,7 @@ private slots:
     void aSecondRequestDoesNothingMore();
     void theApplicationsQuitIsACloseRequest_data();
     void theApplicationsQuitIsACloseRequest();
+    void qtsOwnQuitIsNoCloseRequest();
 
 private:
     RecordTable SavedTable() const;
@@ -249,6 +250,24 @@ void TestHostClose::theApplicationsQuitIsACloseRequest() {
     QVERIFY(host.messages.empty());
     QVERIFY(SavedTable() == state.records);
     QVERIFY(entrance.isVisible());
+}
+
+// Qt posts a Quit of its own when the last window has closed; that one stays Qt's.
+void TestHostClose::qtsOwnQuitIsNoCloseRequest() {
+    QVERIFY(QGuiApplication::quitOnLastWindowClosed());
+    HostCloseRequests requests;
+    int asked = 0;
+    connect(&requests, &HostCloseRequests::requested, &requests, [&asked] {
+        ++asked;
+        QCoreApplication::exit(7);
+    });
+    QWidget window;
+    window.show();
+    QTimer::singleShot(0, &window, [&window] { window.close(); });
+
+    QCOMPARE(QCoreApplication::exec(), 0);
+
+    QCOMPARE(asked, 0);
 }
 
 QTEST_MAIN(TestHostClose)
