@@ -27,7 +27,7 @@ bool Digit(char c) {
 enum class Kind { NoNumber, Whole, TooLarge, Undecided };
 
 // The number at the start of text, by the rule written out once more: sign, digits, a point
-// with digits after it, an exponent with digits.
+// with digits on both sides, an exponent with digits.
 Kind LeadingNumber(const std::string& text, long double& rounded) {
     std::size_t i = 0;
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
@@ -35,7 +35,7 @@ Kind LeadingNumber(const std::string& text, long double& rounded) {
     std::size_t digits = 0;
     while (i < text.size() && Digit(text[i]))
         ++i, ++digits;
-    if (i + 1 < text.size() && text[i] == '.' && Digit(text[i + 1])) {
+    if (digits > 0 && i + 1 < text.size() && text[i] == '.' && Digit(text[i + 1])) {
         ++i;
         while (i < text.size() && Digit(text[i]))
             ++i, ++digits;

@@ -42,7 +42,9 @@ NumberText ReadLeadingNumber(QStringView text, std::int32_t& value) {
         ++i;
     QString digits = text.mid(wholeStart, i - wholeStart).toString();
     qint64 point = digits.size();
-    if (i + 1 < n && text[i] == QLatin1Char('.') && IsAsciiDigit(text[i + 1])) {
+    // A point counts only with digits on both sides: ".6" is no number, "6." is 6 and a dot.
+    if (!digits.isEmpty() && i + 1 < n && text[i] == QLatin1Char('.') &&
+        IsAsciiDigit(text[i + 1])) {
         const qsizetype fractionStart = ++i;
         while (i < n && IsAsciiDigit(text[i]))
             ++i;

@@ -120,6 +120,16 @@ void TestSettingsFile::read_data() {
     QTest::newRow("exponent") << "range=0.5e1\r\ncontest=25e-1" << 1 << 2 << 2 << 5 << app;
     QTest::newRow("signs") << "contest=+3\r\nrange=-0.4" << 1 << 2 << 3 << 0 << app;
     QTest::newRow("point without digits") << "normal=3." << 3 << 2 << 1 << 1 << app;
+    // The point needs a digit before it as well: such a value is no number at all.
+    QTest::newRow("no digit before the point")
+        << "normal=2\r\nnormal=.6\r\nrange=3\r\nrange=.6" << 2 << 2 << 1 << 3 << app;
+    QTest::newRow("sign and point without a digit between")
+        << "range=4\r\nrange=-.4\r\nrange=+.5e1\r\ncontest=2\r\ncontest=+.6" << 1 << 2 << 2 << 4
+        << app;
+    QTest::newRow("a point without digits takes no exponent")
+        << "range=2.e1\r\ncontest=3.e-1" << 1 << 2 << 3 << 2 << app;
+    QTest::newRow("exponent without digits")
+        << "normal=3e\r\nsurvival=3e+" << 3 << 3 << 1 << 1 << app;
     QTest::newRow("no number") << "normal=abc\r\nsurvival=-\r\ncontest=" << 1 << 2 << 1 << 1 << app;
 
     QTest::newRow("survival 4") << "survival=4" << 1 << 2 << 1 << 1 << app;
