@@ -121,8 +121,10 @@ public:
     // UnattendedAnswers does; modal screens are not shown; a box or modal screen already open
     // is answered so, or closed as its close box closes it.
     virtual void closeUnattended() = 0;
-    // Whether a message box or a modal screen is open, its caller waiting for it to close.
-    virtual bool insideModal() const = 0;
+    // How many message boxes and modal screens are open, one over the other, their callers
+    // waiting for them to close.
+    virtual int openModals() const = 0;
+    bool insideModal() const { return openModals() > 0; }
 };
 
 } // namespace sorobina

@@ -239,9 +239,9 @@ void QtHost::closeUnattended() {
     }
 }
 
-bool QtHost::insideModal() const {
-    return std::any_of(open_.begin(), open_.end(),
-                       [](const QPointer<QDialog>& d) { return !d.isNull(); });
+int QtHost::openModals() const {
+    return static_cast<int>(std::count_if(open_.begin(), open_.end(),
+                                          [](const QPointer<QDialog>& d) { return !d.isNull(); }));
 }
 
 } // namespace sorobina

@@ -41,7 +41,7 @@ public:
     Status startProgram(const QString& commandLine, std::function<void()> whenFailed) override;
     [[noreturn]] void endProgram() override;
     void closeUnattended() override;
-    bool insideModal() const override;
+    int openModals() const override;
 
     // The copy's hold on its folder, given up when the program ends.
     void setSingleCopy(SingleCopy* copy) { singleCopy_ = copy; }

@@ -208,8 +208,8 @@ void ScriptedHost::closeUnattended() {
     journal << QStringLiteral("close unattended");
 }
 
-bool ScriptedHost::insideModal() const {
-    return modalDepth_ > 0;
+int ScriptedHost::openModals() const {
+    return modalDepth_;
 }
 
 } // namespace sorobina

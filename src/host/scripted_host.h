@@ -23,7 +23,7 @@
 // ProgramEnded, so a test sees the end without its own process ending. File and folder
 // services act on the real file system through the same code as the game; applicationFolder
 // is whatever the test sets (the current directory by default). While a driver runs, the
-// screen counts as open (insideModal()).
+// screen counts as open (openModals()).
 
 #include "host/host.h"
 
@@ -67,7 +67,7 @@ public:
     std::vector<ShownMessage> messages;
     // Runs while each message box is up, before it is answered: what the game left on screen,
     // or what else happens meanwhile, such as the host closing the program. The box counts as
-    // open (insideModal()) while it runs.
+    // open (openModals()) while it runs.
     std::function<void(const ShownMessage&)> whileShown;
     std::deque<std::function<void(QWidget&)>> modalScreens;
     std::deque<float> draws;
@@ -104,7 +104,7 @@ public:
     Status startProgram(const QString& commandLine, std::function<void()> whenFailed) override;
     [[noreturn]] void endProgram() override;
     void closeUnattended() override;
-    bool insideModal() const override;
+    int openModals() const override;
 
     // Set by closeUnattended(): boxes then answer unseen ("unseen message" in the journal,
     // nothing in messages) and modal screens are skipped ("unseen modal NAME").

@@ -7,12 +7,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 using namespace sorobina;
 
@@ -83,6 +85,7 @@ private slots:
     void eachButtonGivesItsAnswer();
     void enterTakesRetry();
     void answersInTheSystemsOrder();
+    void countsABoxOverAScreen();
     void boxLooks_data();
     void boxLooks();
     void drawFromBits_data();
@@ -135,6 +138,29 @@ void TestQtHost::answersInTheSystemsOrder() {
     ShowAndAnswer(host, QStringLiteral("x"), MessageIcon::Error, MessageButtons::AbortRetryIgnore,
                   seen, Click(QStringLiteral("中止")));
     QCOMPARE(seen.leftToRight, testing::AbortRetryIgnoreOrder());
+}
+
+// What is open, one over the other: a screen, then a box over it.
+void TestQtHost::countsABoxOverAScreen() {
+    QtHost host;
+    QDialog screen;
+    SeenBox seen;
+    std::vector<int> open;
+    QTimer::singleShot(0, [&] {
+        open.push_back(host.openModals());
+        ShowAndAnswer(host, QStringLiteral("x"), MessageIcon::Warning, MessageButtons::Ok, seen,
+                      [&](QMessageBox& box) {
+                          open.push_back(host.openModals());
+                          box.button(QMessageBox::Ok)->click();
+                      });
+        open.push_back(host.openModals());
+        screen.reject();
+    });
+    QCOMPARE(host.openModals(), 0);
+    host.showModal(screen, nullptr);
+    QCOMPARE(open, (std::vector<int>{1, 2, 1}));
+    QCOMPARE(host.openModals(), 0);
+    QVERIFY(!host.insideModal());
 }
 
 void TestQtHost::boxLooks_data() {

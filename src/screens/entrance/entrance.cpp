@@ -16,6 +16,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 namespace sorobina {
@@ -129,9 +130,11 @@ void Entrance::ComsClick(std::int16_t index) {
     case 3:
         ShowRecords();
         break;
-    case 4:
+    case 4: {
+        const QScopedValueRollback settingsOpen(settingsOpen_, true);
         ShowSettingsDialog(host_, state_, this, HelpFailedLater());
         break;
+    }
     case 5:
         ShowHelp(host_, HelpFailedLater());
         break;
@@ -155,7 +158,9 @@ std::function<void()> Entrance::HelpFailedLater() {
 }
 
 void Entrance::ShowHelpWarning() {
-    if (!helpWarningPending_ || !isVisible() || host_.insideModal() || hostClosing_)
+    // Over the settings dialog too, which has a help button of its own and stays open under it.
+    const int modalsAllowed = settingsOpen_ ? 1 : 0;
+    if (!helpWarningPending_ || !isVisible() || host_.openModals() != modalsAllowed || hostClosing_)
         return;
     helpWarningPending_ = false;
     WarnHelpUnavailable(host_);

@@ -37,8 +37,9 @@ public:
     // The part of HostClose that runs once no box or modal screen is open.
     void FinishHostClose();
     // Shows the warning of a help opener that failed after its start, once the title screen
-    // is shown with no box or modal screen open; until then it waits (HelpWarningTimer runs
-    // this when the title screen comes back).
+    // is shown with no box or modal screen open but the settings dialog opened from it; until
+    // then (a battle, a box, the records viewer) it waits, and HelpWarningTimer runs this when
+    // the title screen comes back.
     void ShowHelpWarning();
 
     Battle& battle() { return battle_; }
@@ -67,6 +68,7 @@ private:
     bool loaded_ = false;
     bool hostClosing_ = false;
     bool helpWarningPending_ = false;
+    bool settingsOpen_ = false;
 };
 
 } // namespace sorobina

@@ -13,12 +13,16 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QMimeData>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 using namespace sorobina;
 using namespace sorobina::testing;
@@ -54,8 +58,8 @@ private slots:
     void helpStartsInTheApplicationFolder();
     void helpCannotStart_data();
     void helpCannotStart();
-    void helpWarningWaitsForTheTitleScreen_data();
-    void helpWarningWaitsForTheTitleScreen();
+    void helpWarningWaitsForTheTitleScreenOrItsSettings_data();
+    void helpWarningWaitsForTheTitleScreenOrItsSettings();
 
 private:
     std::unique_ptr<WorkFolder> dir_;
@@ -226,18 +230,26 @@ void TestExit::helpCannotStart() {
     QCOMPARE(host.messages[0].buttons, MessageButtons::Ok);
 }
 
-void TestExit::helpWarningWaitsForTheTitleScreen_data() {
+void TestExit::helpWarningWaitsForTheTitleScreenOrItsSettings_data() {
     QTest::addColumn<QString>("during"); // what is up when the opener fails
-    QTest::newRow("the title screen") << "title";
-    QTest::newRow("a battle") << "battle";
-    QTest::newRow("a box on the title screen") << "box";
-    QTest::newRow("the settings dialog") << "settings";
+    QTest::addColumn<int>("seen");  // warnings by the time the failure has come; -1: not looked at
+    QTest::addColumn<int>("under"); // boxes and screens open under the warning
+    QTest::newRow("the title screen") << "title" << -1 << 0;
+    QTest::newRow("a battle") << "battle" << 0 << 0;
+    QTest::newRow("a box on the title screen") << "box" << 0 << 0;
+    QTest::newRow("the settings dialog") << "settings" << 1 << 1;
+    QTest::newRow("the settings dialog, help from the title screen")
+        << "settings, help before" << 1 << 1;
+    QTest::newRow("a box over the settings dialog") << "settings box" << 0 << 0;
 }
 
 // The opener fails at any moment after its start; its warning never comes over a battle or
-// another box, but once the title screen is up with nothing over it, and only once.
-void TestExit::helpWarningWaitsForTheTitleScreen() {
+// a box, but once the title screen, or the settings dialog over it, is up with nothing else
+// over it, and only once. The settings dialog stays open under it.
+void TestExit::helpWarningWaitsForTheTitleScreenOrItsSettings() {
     QFETCH(QString, during);
+    QFETCH(int, seen);
+    QFETCH(int, under);
     ScriptedHost host;
     host.appFolder = app_;
     GameState state;
@@ -245,24 +257,53 @@ void TestExit::helpWarningWaitsForTheTitleScreen() {
     entrance.Load();
     auto* timer = entrance.findChild<QTimer*>("HelpWarningTimer");
     QVERIFY(timer);
-    const auto warnings = [&host] {
-        return std::count_if(host.messages.begin(), host.messages.end(), [](const auto& m) {
-            return m.text.startsWith("Internet Explorer が使用できません。");
-        });
+    const QString warning = "Internet Explorer が使用できません。";
+    const auto warnings = [&] {
+        return std::count_if(host.messages.begin(), host.messages.end(),
+                             [&](const auto& m) { return m.text.startsWith(warning); });
     };
     const auto fail = [&host] {
         QCOMPARE(host.whenProgramsFail.size(), 1u);
         host.whenProgramsFail.back()();
     };
-    qsizetype seen = -1; // warnings by the time the failure has come and gone
+    qsizetype seenThen = -1;
+    const auto failNow = [&] {
+        fail();
+        seenThen = warnings();
+    };
+    // What runs while the first other box is up; and what is open under each warning.
+    std::function<void()> whileTheBoxIsUp;
+    std::vector<int> openUnder;
+    host.whileShown = [&](const ScriptedHost::ShownMessage& shown) {
+        if (shown.text.startsWith(warning))
+            openUnder.push_back(host.openModals() - 1);
+        else if (whileTheBoxIsUp)
+            std::exchange(whileTheBoxIsUp, {})();
+    };
 
-    if (during == "settings") {
+    if (during.startsWith("settings")) {
+        if (during == "settings, help before")
+            entrance.ComsClick(5);
         host.modalScreens.push_back([&](QWidget& screen) {
-            static_cast<Setup&>(screen).HelpMe->click();
-            fail();
-            seen = warnings();
+            auto& dialog = static_cast<Setup&>(screen);
+            if (during == "settings") {
+                dialog.HelpMe->click();
+                failNow();
+            } else if (during == "settings box") {
+                dialog.HelpMe->click();
+                whileTheBoxIsUp = failNow;
+                QMimeData text;
+                text.setText("not a file");
+                dialog.Text1Drop(text);
+            } else {
+                failNow();
+            }
+            // Still open: it takes the player's choice.
+            dialog.Option1[2]->click();
+            dialog.OKs->click();
         });
         entrance.ComsClick(4);
+        QCOMPARE(state.settings.NormalLevel, 3);
     } else {
         entrance.ComsClick(5);
         if (during == "title") {
@@ -270,8 +311,7 @@ void TestExit::helpWarningWaitsForTheTitleScreen() {
         } else if (during == "battle") {
             entrance.ComsClick(0);
             QVERIFY(entrance.battle().isVisible());
-            fail();
-            seen = warnings();
+            failNow();
             entrance.battle().ComClick();
             QCOMPARE(warnings(), 0);
             entrance.battle().ComClick();
@@ -283,21 +323,16 @@ void TestExit::helpWarningWaitsForTheTitleScreen() {
         } else {
             host.failNext(ScriptedHost::Op::CopyFile, "Text file busy");
             host.answers = {MessageAnswer::Abort};
-            bool failed = false;
-            host.whileShown = [&](const ScriptedHost::ShownMessage&) {
-                if (std::exchange(failed, true))
-                    return;
-                fail();
-                seen = warnings();
-            };
+            whileTheBoxIsUp = failNow;
             entrance.ComsClick(6);
         }
     }
 
-    if (during != "title")
-        QCOMPARE(seen, 0);
+    if (seen >= 0)
+        QCOMPARE(seenThen, seen);
     QCOMPARE(warnings(), 1);
-    QVERIFY(host.messages.back().text.startsWith("Internet Explorer が使用できません。"));
+    QCOMPARE(openUnder, std::vector<int>{under});
+    QVERIFY(host.messages.back().text.startsWith(warning));
     // Nothing is left waiting to come again.
     entrance.ShowHelpWarning();
     entrance.hide();
