@@ -23,6 +23,28 @@ QString shownPath(const QString& path) {
     return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
 }
 
+Status failureOf(const QFile& file, const QString& path) {
+    return Status::failure(file.errorString() + QStringLiteral(": ") + shownPath(path));
+}
+
+// Reads the regular file at path from its start to its end, handing take one piece after the
+// other; take returns whether to go on.
+Status readPieces(const QString& path, const std::function<bool(QByteArrayView)>& take) {
+    if (Status s = platform::checkRegularFile(path); !s.ok())
+        return s;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return failureOf(file, path);
+    QByteArray piece(PieceBytes, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = file.read(piece.data(), piece.size());
+        if (n < 0)
+            return failureOf(file, path);
+        if (n == 0 || !take(QByteArrayView(piece.constData(), n)))
+            return Status::success();
+    }
+}
+
 std::function<void(WriteStep, const QString&)>& writeHook() {
     static std::function<void(WriteStep, const QString&)> hook;
     return hook;
@@ -68,7 +90,7 @@ Status probeFile(const QString& path) {
         return s;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Status::failure(file.errorString() + QStringLiteral(": ") + shownPath(path));
+        return failureOf(file, path);
     return Status::success();
 }
 
@@ -78,21 +100,15 @@ Status readFile(const QString& path, qint64 maxBytes, QByteArray& content) {
         return s;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Status::failure(file.errorString() + QStringLiteral(": ") + shownPath(path));
+        return failureOf(file, path);
     // QIODevice::read reserves the whole request up front: ask for no more than the file holds.
     content = file.read(std::min(maxBytes, file.size()));
     if (file.error() != QFileDevice::NoError)
-        return Status::failure(file.errorString() + QStringLiteral(": ") + shownPath(path));
+        return failureOf(file, path);
     return Status::success();
 }
 
 Status readLines(const QString& path, qint64 maxLineBytes, const Host::LineTaker& take) {
-    if (Status s = platform::checkRegularFile(path); !s.ok())
-        return s;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Status::failure(file.errorString() + QStringLiteral(": ") + shownPath(path));
-
     QByteArray line;
     bool tooLong = false;
     const auto append = [&](const char* bytes, qint64 size) {
@@ -112,25 +128,20 @@ Status readLines(const QString& path, qint64 maxLineBytes, const Host::LineTaker
         return goOn;
     };
 
-    constexpr qint64 PieceBytes = 64 * 1024;
-    QByteArray piece(PieceBytes, Qt::Uninitialized);
     // A CR ended the last piece: an LF at the start of the next one belongs to it.
     bool afterCr = false;
-    for (;;) {
-        const qint64 n = file.read(piece.data(), PieceBytes);
-        if (n < 0)
-            return Status::failure(file.errorString() + QStringLiteral(": ") + shownPath(path));
-        if (n == 0)
-            break;
-        const char* bytes = piece.constData();
+    const Status s = readPieces(path, [&](QByteArrayView piece) {
+        const char* bytes = piece.data();
+        const qint64 n = piece.size();
         qint64 start = afterCr && bytes[0] == '\n' ? 1 : 0;
         afterCr = false;
         for (qint64 i = start; i < n; ++i) {
             if (bytes[i] != '\r' && bytes[i] != '\n')
                 continue;
             append(bytes + start, i - start);
+            // A stop leaves no line held, so none is handed after the last piece.
             if (!hand())
-                return Status::success();
+                return false;
             if (bytes[i] == '\r') {
                 if (i + 1 == n)
                     afterCr = true;
@@ -140,10 +151,21 @@ Status readLines(const QString& path, qint64 maxLineBytes, const Host::LineTaker
             start = i + 1;
         }
         append(bytes + start, n - start);
-    }
-    if (!line.isEmpty() || tooLong)
+        return true;
+    });
+    if (s.ok() && (!line.isEmpty() || tooLong))
         hand();
-    return Status::success();
+    return s;
+}
+
+Status readFileInPieces(const QString& path, const std::function<void(QByteArrayView)>& sink) {
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return Status::success();
+    return readPieces(path, [&sink](QByteArrayView piece) {
+        sink(piece);
+        return true;
+    });
 }
 
 Status writeFile(const QString& path, const QByteArray& content) {
@@ -160,7 +182,7 @@ Status copyFile(const QString& from, const QString& to) {
 Status removeFile(const QString& path) {
     QFile file(path);
     if (!file.remove())
-        return Status::failure(file.errorString() + QStringLiteral(": ") + shownPath(path));
+        return failureOf(file, path);
     return Status::success();
 }
 

@@ -14,7 +14,13 @@ Status setCurrentDirectory(const QString& path);
 
 Status probeFile(const QString& path);
 Status readFile(const QString& path, qint64 maxBytes, QByteArray& content);
+// The two readers below read a file PieceBytes at a time: big enough that reading costs one
+// system call per mebibyte, small enough to stay in cache. readLines splits it into lines at
+// CR LF, CR and LF; readFileInPieces hands the pieces on as they are, and a missing file (a
+// history not begun yet) is no failure there.
+inline constexpr qint64 PieceBytes = 1 << 20;
 Status readLines(const QString& path, qint64 maxLineBytes, const Host::LineTaker& take);
+Status readFileInPieces(const QString& path, const std::function<void(QByteArrayView)>& sink);
 Status writeFile(const QString& path, const QByteArray& content);
 Status copyFile(const QString& from, const QString& to);
 Status removeFile(const QString& path);

@@ -2,11 +2,10 @@
 
 #include "host/host.h"
 
-// Files that only ever grow (the history): appending whole lines, reading in pieces.
+// Files that only ever grow (the history): appending whole lines.
 namespace sorobina::disk {
 
 Status appendFile(const QString& path, const QByteArray& header, const QByteArray& lines);
-Status readFileInPieces(const QString& path, const std::function<void(QByteArrayView)>& sink);
 
 // What goes onto a file of size bytes whose last byte is last: the header on an empty file,
 // a line end first after a line that a crash cut off, then the lines.

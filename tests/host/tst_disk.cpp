@@ -135,10 +135,10 @@ void TestDisk::readLines_data() {
     QTest::newRow("over without a line end")
         << QByteArray("a\n123456789") << 0 << QStringList{"a", tooLong};
     QTest::newRow("stop") << QByteArray("a\nb\nc") << 2 << QStringList{"a", "b"};
-    // The file is read in pieces of 64 KiB: a CR LF across two of them ends one line.
-    QByteArray across(64 * 1024 - 1, '\n');
+    // The file is read in pieces: a CR LF across two of them ends one line.
+    QByteArray across(disk::PieceBytes - 1, '\n');
     across += "\r\nz";
-    QStringList acrossLines(64 * 1024 - 1, QString());
+    QStringList acrossLines(disk::PieceBytes - 1, QString());
     acrossLines << QString() << "z";
     QTest::newRow("CR LF across two pieces") << across << 0 << acrossLines;
 }
