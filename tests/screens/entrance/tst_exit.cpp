@@ -6,6 +6,7 @@
 #include "model/records_file.h"
 #include "screens/entrance/entrance.h"
 #include "screens/setup/setup.h"
+#include "support/screen_case.h"
 #include "support/test_files.h"
 #include "support/test_game.h"
 
@@ -20,7 +21,6 @@
 #include <QTimer>
 #include <algorithm>
 #include <functional>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -62,21 +62,15 @@ private slots:
     void helpWarningWaitsForTheTitleScreenOrItsSettings();
 
 private:
-    std::unique_ptr<WorkFolder> dir_;
-    QString app_;
-    qsizetype windows_ = 0;
+    AppFolderCase folders_;
 };
 
 void TestExit::init() {
-    windows_ = QApplication::topLevelWidgets().size();
-    dir_ = std::make_unique<WorkFolder>(QStringList{"app"}, "app");
-    QVERIFY(dir_->isValid());
-    app_ = dir_->filePath("app");
+    folders_.init();
 }
 
 void TestExit::cleanup() {
-    dir_.reset();
-    QCOMPARE(QApplication::topLevelWidgets().size(), windows_);
+    folders_.cleanup();
 }
 
 void TestExit::exitSavesAndEnds_data() {
@@ -89,7 +83,7 @@ void TestExit::exitSavesAndEnds_data() {
 void TestExit::exitSavesAndEnds() {
     QFETCH(bool, closeBox);
     ScriptedHost host;
-    host.appFolder = app_;
+    host.appFolder = folders_.app();
     GameState state;
     Entrance entrance(host, state);
     entrance.Load();
@@ -98,11 +92,11 @@ void TestExit::exitSavesAndEnds() {
     QVERIFY(Ends([&] { closeBox ? CloseRequest::deliver(entrance) : entrance.ComsClick(6); }));
 
     QVERIFY(host.messages.empty());
-    QCOMPARE(host.journal, (QStringList{"cd " + app_, "write Sorobina.bak",
-                                        "copy Sorobina.bak -> " + app_ + "/Sorobina.dat",
-                                        "remove Sorobina.bak", "cd " + app_, "end"}));
-    QCOMPARE(Entries(app_), QStringList{"Sorobina.dat"});
-    QCOMPARE(Contents(app_ + "/Sorobina.dat").size(), 1620);
+    QCOMPARE(host.journal, (QStringList{"cd " + folders_.app(), "write Sorobina.bak",
+                                        "copy Sorobina.bak -> " + folders_.app() + "/Sorobina.dat",
+                                        "remove Sorobina.bak", "cd " + folders_.app(), "end"}));
+    QCOMPARE(Entries(folders_.app()), QStringList{"Sorobina.dat"});
+    QCOMPARE(Contents(folders_.app() + "/Sorobina.dat").size(), 1620);
     ScriptedHost reader;
     GameState readBack;
     LoadRecords(reader, readBack);
@@ -119,7 +113,7 @@ void TestExit::abortKeepsTheTitleScreen_data() {
 void TestExit::abortKeepsTheTitleScreen() {
     QFETCH(bool, closeBox);
     ScriptedHost host;
-    host.appFolder = app_;
+    host.appFolder = folders_.app();
     GameState state;
     Entrance entrance(host, state);
     entrance.Load();
@@ -137,7 +131,7 @@ void TestExit::abortKeepsTheTitleScreen() {
         "記録を書き込むことができませんでした。\rText file busy\r"));
     QVERIFY(entrance.isVisible());
     QVERIFY(state.records == BuiltIn());
-    QVERIFY(!QFileInfo::exists(app_ + "/Sorobina.dat"));
+    QVERIFY(!QFileInfo::exists(folders_.app() + "/Sorobina.dat"));
 }
 
 void TestExit::corruptRecordsAtStartUp_data() {
@@ -150,9 +144,9 @@ void TestExit::corruptRecordsAtStartUp() {
     QFETCH(MessageAnswer, answer);
     QByteArray corrupt(1620, '\0');
     corrupt[0] = char(0x80);
-    QVERIFY(Put(app_ + "/Sorobina.dat", corrupt));
+    QVERIFY(Put(folders_.app() + "/Sorobina.dat", corrupt));
     ScriptedHost host;
-    host.appFolder = app_;
+    host.appFolder = folders_.app();
     host.answers = {answer};
     GameState state;
     Entrance entrance(host, state);
@@ -167,20 +161,20 @@ void TestExit::corruptRecordsAtStartUp() {
     QCOMPARE(entrance.isVisible(), answer == MessageAnswer::Ignore);
     if (answer == MessageAnswer::Ignore)
         QVERIFY(state.records == BuiltIn());
-    QCOMPARE(Entries(app_), QStringList{"Sorobina.dat"});
-    QCOMPARE(Contents(app_ + "/Sorobina.dat"), corrupt);
+    QCOMPARE(Entries(folders_.app()), QStringList{"Sorobina.dat"});
+    QCOMPARE(Contents(folders_.app() + "/Sorobina.dat"), corrupt);
 }
 
 void TestExit::helpStartsInTheApplicationFolder() {
     ScriptedHost host;
-    host.appFolder = app_;
-    QVERIFY(QDir::setCurrent(dir_->path()));
+    host.appFolder = folders_.app();
+    QVERIFY(QDir::setCurrent(folders_.work()));
     GameState state;
     Entrance entrance(host, state);
     entrance.ComsClick(5);
-    QCOMPARE(host.journal, (QStringList{"cd " + app_, "start Explorer Readme.htm"}));
+    QCOMPARE(host.journal, (QStringList{"cd " + folders_.app(), "start Explorer Readme.htm"}));
     QCOMPARE(host.commandLines, QStringList{"Explorer Readme.htm"});
-    QCOMPARE(host.currentDirectory(), app_);
+    QCOMPARE(host.currentDirectory(), folders_.app());
     QVERIFY(host.messages.empty());
 }
 
@@ -203,7 +197,7 @@ void TestExit::helpCannotStart() {
     QFETCH(bool, enters);
     QFETCH(bool, starts);
     QFETCH(bool, failsLater);
-    folder.replace("<app>", app_);
+    folder.replace("<app>", folders_.app());
     ScriptedHost host;
     host.appFolder = folder;
     if (!starts)
@@ -214,7 +208,7 @@ void TestExit::helpCannotStart() {
     entrance.ComsClick(5);
 
     QCOMPARE(host.journal.mid(0, 2), (QStringList{"cd " + folder, "start Explorer Readme.htm"}));
-    QCOMPARE(host.currentDirectory(), enters ? folder : app_);
+    QCOMPARE(host.currentDirectory(), enters ? folder : folders_.app());
     QCOMPARE(host.whenProgramsFail.size(), starts ? 1u : 0u);
     if (starts) {
         // The handler has returned without waiting for the opener.
@@ -251,7 +245,7 @@ void TestExit::helpWarningWaitsForTheTitleScreenOrItsSettings() {
     QFETCH(int, seen);
     QFETCH(int, under);
     ScriptedHost host;
-    host.appFolder = app_;
+    host.appFolder = folders_.app();
     GameState state;
     Entrance entrance(host, state);
     entrance.Load();

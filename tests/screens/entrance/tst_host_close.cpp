@@ -6,13 +6,13 @@
 #include "model/game_state.h"
 #include "model/records_file.h"
 #include "screens/entrance/entrance.h"
+#include "support/screen_case.h"
 #include "support/test_files.h"
 #include "support/test_game.h"
 
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
-#include <memory>
 
 using namespace sorobina;
 using namespace sorobina::testing;
@@ -29,7 +29,6 @@ private slots:
     void writeFailureRetriedOnceThenGivenUp();
     void whileTheNewRecordBoxIsUp();
     void beforeTheRecordsAreRead();
-    void aSecondRequestDoesNothingMore();
     void theApplicationsQuitIsACloseRequest_data();
     void theApplicationsQuitIsACloseRequest();
     void qtsOwnQuitIsNoCloseRequest();
@@ -37,26 +36,20 @@ private slots:
 private:
     RecordTable SavedTable() const;
 
-    std::unique_ptr<WorkFolder> dir_;
-    QString app_;
-    qsizetype windows_ = 0;
+    AppFolderCase folders_;
 };
 
 void TestHostClose::init() {
-    windows_ = QApplication::topLevelWidgets().size();
-    dir_ = std::make_unique<WorkFolder>(QStringList{"app"}, "app");
-    QVERIFY(dir_->isValid());
-    app_ = dir_->filePath("app");
+    folders_.init();
 }
 
 void TestHostClose::cleanup() {
-    dir_.reset();
-    QCOMPARE(QApplication::topLevelWidgets().size(), windows_);
+    folders_.cleanup();
 }
 
 RecordTable TestHostClose::SavedTable() const {
     ScriptedHost reader;
-    reader.appFolder = app_;
+    reader.appFolder = folders_.app();
     GameState state;
     LoadRecords(reader, state);
     return state.records;
@@ -76,7 +69,7 @@ void TestHostClose::savesWithoutAsking() {
     QFETCH(bool, battle);
     QFETCH(int, score);
     ScriptedHost host;
-    host.appFolder = app_;
+    host.appFolder = folders_.app();
     GameState state;
     Entrance entrance(host, state);
     entrance.Load();
@@ -104,21 +97,24 @@ void TestHostClose::savesWithoutAsking() {
     QVERIFY(state.records == expected);
     QVERIFY(SavedTable() == expected);
     QCOMPARE(host.journal.last(), "end");
-    QCOMPARE(Entries(app_), QStringList{"Sorobina.dat"});
+    QCOMPARE(Entries(folders_.app()), QStringList{"Sorobina.dat"});
 }
 
 void TestHostClose::writeFailureRetriedOnceThenGivenUp_data() {
     QTest::addColumn<int>("failures");
     QTest::addColumn<bool>("saved");
-    QTest::newRow("the retry works") << 1 << true;
-    QTest::newRow("the retry fails too") << 2 << false;
+    QTest::addColumn<bool>("again"); // a second request comes after the end
+    QTest::newRow("the retry works") << 1 << true << false;
+    QTest::newRow("the retry fails too") << 2 << false << false;
+    QTest::newRow("a second request does nothing more") << 2 << false << true;
 }
 
 void TestHostClose::writeFailureRetriedOnceThenGivenUp() {
     QFETCH(int, failures);
     QFETCH(bool, saved);
+    QFETCH(bool, again);
     ScriptedHost host;
-    host.appFolder = app_;
+    host.appFolder = folders_.app();
     GameState state;
     Entrance entrance(host, state);
     entrance.Load();
@@ -135,14 +131,20 @@ void TestHostClose::writeFailureRetriedOnceThenGivenUp() {
     if (saved)
         QVERIFY(SavedTable() == state.records);
     else
-        QVERIFY(!QFileInfo::exists(app_ + "/Sorobina.dat"));
+        QVERIFY(!QFileInfo::exists(folders_.app() + "/Sorobina.dat"));
+
+    if (again) {
+        const QStringList journal = host.journal;
+        QVERIFY(!Ends([&] { entrance.HostClose(); }));
+        QCOMPARE(host.journal, journal);
+    }
 }
 
 // The request comes while the game waits on a box: the box goes, the battle's end runs on
 // unattended, and the title screen's close follows from the event loop.
 void TestHostClose::whileTheNewRecordBoxIsUp() {
     ScriptedHost host;
-    host.appFolder = app_;
+    host.appFolder = folders_.app();
     GameState state;
     state.NewName.assign("AB C");
     Entrance entrance(host, state);
@@ -178,9 +180,9 @@ void TestHostClose::whileTheNewRecordBoxIsUp() {
 void TestHostClose::beforeTheRecordsAreRead() {
     QByteArray corrupt(1620, '\0');
     corrupt[0] = char(0x80);
-    QVERIFY(Put(app_ + "/Sorobina.dat", corrupt));
+    QVERIFY(Put(folders_.app() + "/Sorobina.dat", corrupt));
     ScriptedHost host;
-    host.appFolder = app_;
+    host.appFolder = folders_.app();
     GameState state;
     Entrance entrance(host, state);
     host.whileShown = [&](const ScriptedHost::ShownMessage&) { entrance.HostClose(); };
@@ -190,23 +192,8 @@ void TestHostClose::beforeTheRecordsAreRead() {
     QCOMPARE(host.messages.size(), 1u);
     QVERIFY(host.journal.filter("write").isEmpty());
     QVERIFY(!entrance.isVisible());
-    QCOMPARE(Contents(app_ + "/Sorobina.dat"), corrupt);
-    QCOMPARE(Entries(app_), QStringList{"Sorobina.dat"});
-}
-
-void TestHostClose::aSecondRequestDoesNothingMore() {
-    ScriptedHost host;
-    host.appFolder = app_;
-    GameState state;
-    Entrance entrance(host, state);
-    entrance.Load();
-    host.failNext(ScriptedHost::Op::CopyFile, "Text file busy");
-    host.failNext(ScriptedHost::Op::CopyFile, "Text file busy");
-    QVERIFY(Ends([&] { entrance.HostClose(); }));
-    const QStringList journal = host.journal;
-
-    QVERIFY(!Ends([&] { entrance.HostClose(); }));
-    QCOMPARE(host.journal, journal);
+    QCOMPARE(Contents(folders_.app() + "/Sorobina.dat"), corrupt);
+    QCOMPARE(Entries(folders_.app()), QStringList{"Sorobina.dat"});
 }
 
 void TestHostClose::theApplicationsQuitIsACloseRequest_data() {
@@ -221,7 +208,7 @@ void TestHostClose::theApplicationsQuitIsACloseRequest_data() {
 void TestHostClose::theApplicationsQuitIsACloseRequest() {
     QFETCH(int, quits);
     ScriptedHost host;
-    host.appFolder = app_;
+    host.appFolder = folders_.app();
     GameState state;
     Entrance entrance(host, state);
     entrance.Load();

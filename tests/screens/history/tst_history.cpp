@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QToolTip>
 #include <functional>
+#include <initializer_list>
 
 using namespace sorobina;
 using namespace sorobina::testing;
@@ -25,6 +26,14 @@ Q_DECLARE_METATYPE(Script)
 namespace {
 
 const QByteArray Start = "2026-12-20T09:41:07+09:00,";
+
+// The lines of a run started at Start, from its rows without the start and the line end.
+QByteArray RunLines(std::initializer_list<const char*> rows) {
+    QByteArray lines;
+    for (const char* row : rows)
+        lines += Start + row + "\r\n";
+    return lines;
+}
 
 // The lines of a Contest run on range 1..9 cleared with one tick a question, on 1 and 2, then
 // 3 and 4 in turn.
@@ -89,9 +98,7 @@ void TestHistory::battleAppendsItsRows_data() {
         rig.queueQuestion(9, 2);
         rig.answer();
         rig.ticks(577);
-    })
-                                       << Start + "normal,1,1,1,7,12,3,4,23,1,right\r\n" + Start +
-                                              "normal,1,1,2,11,18,2,9,577,0,timeover\r\n";
+    }) << RunLines({"normal,1,1,1,7,12,3,4,23,1,right", "normal,1,1,2,11,18,2,9,577,0,timeover"});
     QTest::newRow("Normal, abandoned") << GameMode::Normal << Script([](BattleRig& rig) {
         rig.ticks(5);
         rig.queueQuestion(6, 5);
@@ -99,17 +106,13 @@ void TestHistory::battleAppendsItsRows_data() {
         rig.ticks(7);
         rig.type(QStringLiteral("1 1\r2 2\r"));
         rig.battle.ComClick();
-    })
-                                       << Start + "normal,1,1,1,7,12,3,4,5,0,right\r\n" + Start +
-                                              "normal,1,1,2,11,30,5,6,7,2,abandoned\r\n";
+    }) << RunLines({"normal,1,1,1,7,12,3,4,5,0,right", "normal,1,1,2,11,30,5,6,7,2,abandoned"});
     QTest::newRow("Survival, time over") << GameMode::Survival << Script([](BattleRig& rig) {
         rig.ticks(40);
         rig.queueQuestion(1, 5);
         rig.answer();
         rig.ticks(200);
-    })
-                                         << Start + "survival,2,1,1,7,12,3,4,40,0,right\r\n" +
-                                                Start + "survival,2,1,2,6,5,1,5,200,0,timeover\r\n";
+    }) << RunLines({"survival,2,1,1,7,12,3,4,40,0,right", "survival,2,1,2,6,5,1,5,200,0,timeover"});
     QTest::newRow("Contest, cleared") << GameMode::Contest << Script([](BattleRig& rig) {
         for (int q = 1; q <= 20; ++q) {
             rig.ticks(1);
@@ -120,7 +123,7 @@ void TestHistory::battleAppendsItsRows_data() {
     }) << ContestLines(20);
     QTest::newRow("Contest, an hour")
         << GameMode::Contest << Script([](BattleRig& rig) { rig.ticks(36000); })
-        << Start + "contest,1,1,1,3,2,1,2,36000,0,timeover\r\n";
+        << RunLines({"contest,1,1,1,3,2,1,2,36000,0,timeover"});
 }
 
 void TestHistory::battleAppendsItsRows() {
@@ -156,8 +159,8 @@ void TestHistory::battleAppendsItsRows() {
     rig.battle.ComClick();
     rig.begin(GameMode::Normal, 5, 5);
     rig.battle.ComClick();
-    QCOMPARE(Contents(path), QByteArray(HistoryHeader) + lines + Start +
-                                 "normal,1,1,1,10,25,5,5,0,0,abandoned\r\n");
+    QCOMPARE(Contents(path), QByteArray(HistoryHeader) + lines +
+                                 RunLines({"normal,1,1,1,10,25,5,5,0,0,abandoned"}));
 }
 
 void TestHistory::unrankedRunsWriteNothing_data() {

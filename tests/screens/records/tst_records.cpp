@@ -6,6 +6,7 @@
 #include "screens/look.h"
 #include "screens/records/record_line.h"
 #include "screens/records/records.h"
+#include "support/screen_case.h"
 #include "support/test_files.h"
 
 #include <QApplication>
@@ -39,15 +40,31 @@ QStringList TableLines(const GameState& state, int mode, int level) {
     return lines;
 }
 
-// A table in which every list differs from every other one.
-void FillDistinct(GameState& state) {
+// A table in which every list differs from every other one, and the viewer's choice.
+GameState Distinct(int mode, int level) {
+    GameState state;
     FillBuiltInRecords(state.records);
     for (int m = 0; m < 3; ++m)
-        for (int level = 1; level <= 3; ++level)
-            state.records.at(static_cast<GameMode>(m), level, 1).Name = {
-                static_cast<std::uint8_t>('a' + m), static_cast<std::uint8_t>('0' + level), 'x',
-                'y'};
+        for (int l = 1; l <= 3; ++l)
+            state.records.at(static_cast<GameMode>(m), l, 1).Name = {
+                static_cast<std::uint8_t>('a' + m), static_cast<std::uint8_t>('0' + l), 'x', 'y'};
+    state.viewer = {static_cast<std::uint8_t>(mode), static_cast<std::uint8_t>(level)};
+    return state;
 }
+
+enum class Fill { AsTheTitleScreen, No };
+
+// A viewer built on Distinct(mode, level) and filled with Refres(10, 10), as the title
+// screen's button 記録 opens it.
+struct OpenViewer {
+    OpenViewer(int mode, int level, Fill fill = Fill::AsTheTitleScreen)
+        : state(Distinct(mode, level)), viewer(state, nullptr) {
+        if (fill == Fill::AsTheTitleScreen)
+            viewer.Refres(10, 10);
+    }
+    GameState state;
+    Records viewer;
+};
 
 // What the viewer shows: the yellow mode, the yellow level, the level captions and the lines.
 struct Shown {
@@ -118,7 +135,7 @@ private slots:
     void titleScreenOpensTheListChosenLast();
 
 private:
-    int windows_ = 0;
+    testing::NoWindowLeft windows_;
 };
 
 void TestRecords::initTestCase() {
@@ -127,17 +144,16 @@ void TestRecords::initTestCase() {
 }
 
 void TestRecords::init() {
-    windows_ = QApplication::topLevelWidgets().size();
+    windows_.start();
 }
 
 void TestRecords::cleanup() {
-    QCOMPARE(QApplication::topLevelWidgets().size(), windows_);
+    windows_.check();
 }
 
 void TestRecords::window() {
-    GameState state;
-    state.viewer = {0, 1};
-    Records viewer(state, nullptr);
+    OpenViewer open(0, 1, Fill::No);
+    auto& [state, viewer] = open;
     QCOMPARE(viewer.objectName(), QStringLiteral("Records"));
     QCOMPARE(viewer.windowTitle(), QStringLiteral("記録"));
     QCOMPARE(viewer.size(), QSize(457, 401));
@@ -174,9 +190,8 @@ void TestRecords::controls() {
     QFETCH(QRect, geometry);
     QFETCH(QString, face);
 
-    GameState state;
-    state.viewer = {0, 1};
-    Records viewer(state, nullptr);
+    OpenViewer open(0, 1, Fill::No);
+    auto& [state, viewer] = open;
     auto* widget = viewer.findChild<QWidget*>(name);
     QVERIFY(widget);
     if (const auto* button = qobject_cast<QPushButton*>(widget))
@@ -199,9 +214,8 @@ void TestRecords::controls() {
 }
 
 void TestRecords::chosenColoursShowOnTheButtons() {
-    GameState state;
-    state.viewer = {1, 3};
-    Records viewer(state, nullptr);
+    OpenViewer open(1, 3, Fill::No);
+    auto& [state, viewer] = open;
     viewer.show();
     // The median of each channel inside the frame: the face colour, whatever the text.
     const auto colourOf = [](QPushButton* button) {
@@ -242,10 +256,8 @@ void TestRecords::createdFromTheChoice_data() {
 void TestRecords::createdFromTheChoice() {
     QFETCH(int, mode);
     QFETCH(int, level);
-    GameState state;
-    FillDistinct(state);
-    state.viewer = {static_cast<std::uint8_t>(mode), static_cast<std::uint8_t>(level)};
-    Records viewer(state, nullptr);
+    OpenViewer open(mode, level, Fill::No);
+    auto& [state, viewer] = open;
     const Shown before = ShownBy(viewer);
     QCOMPARE(before.mode, mode);
     QCOMPARE(before.level, level);
@@ -285,20 +297,15 @@ void TestRecords::refres() {
     QFETCH(int, snd);
     QFETCH(int, mode);
     QFETCH(int, level);
-    GameState state;
-    FillDistinct(state);
-    state.viewer = {static_cast<std::uint8_t>(fromMode), static_cast<std::uint8_t>(fromLevel)};
-    Records viewer(state, nullptr);
+    OpenViewer open(fromMode, fromLevel, Fill::No);
+    auto& [state, viewer] = open;
     viewer.Refres(static_cast<std::uint8_t>(fst), static_cast<std::uint8_t>(snd));
     CompareShown(viewer, state, mode, level);
 }
 
 void TestRecords::refresRefillsTheChosenList() {
-    GameState state;
-    FillDistinct(state);
-    state.viewer = {0, 2};
-    Records viewer(state, nullptr);
-    viewer.Refres(10, 10);
+    OpenViewer open(0, 2);
+    auto& [state, viewer] = open;
     RecordEntry entry;
     entry.Score = 99;
     entry.Name = {'N', 'e', 'w', '!'};
@@ -310,11 +317,8 @@ void TestRecords::refresRefillsTheChosenList() {
 }
 
 void TestRecords::yellowButtonsDoNothing() {
-    GameState state;
-    FillDistinct(state);
-    state.viewer = {1, 2};
-    Records viewer(state, nullptr);
-    viewer.Refres(10, 10);
+    OpenViewer open(1, 2);
+    auto& [state, viewer] = open;
     const Shown before = ShownBy(viewer);
     viewer.List1->setCurrentRow(5);
     state.records.at(GameMode::Survival, 2, 1).Score = 123456;
@@ -335,11 +339,8 @@ void TestRecords::yellowButtonsDoNothing() {
 }
 
 void TestRecords::anotherModeShowsItsLevel1() {
-    GameState state;
-    FillDistinct(state);
-    state.viewer = {0, 3};
-    Records viewer(state, nullptr);
-    viewer.Refres(10, 10);
+    OpenViewer open(0, 3);
+    auto& [state, viewer] = open;
     QTest::mouseClick(viewer.Kirik[2], Qt::LeftButton);
     CompareShown(viewer, state, 2, 1);
     QTest::mouseClick(viewer.Levl[2], Qt::LeftButton);
@@ -351,11 +352,8 @@ void TestRecords::anotherModeShowsItsLevel1() {
 }
 
 void TestRecords::listShowsWholeLines() {
-    GameState state;
-    FillDistinct(state);
-    state.viewer = {0, 1};
-    Records viewer(state, nullptr);
-    viewer.Refres(10, 10);
+    OpenViewer open(0, 1);
+    auto& [state, viewer] = open;
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
     const QListWidget& list = *viewer.List1;
@@ -377,11 +375,8 @@ void TestRecords::everyListStartsAtRank1_data() {
 void TestRecords::everyListStartsAtRank1() {
     QFETCH(int, mode);
     QFETCH(int, level);
-    GameState state;
-    FillDistinct(state);
-    state.viewer = {0, 1};
-    Records viewer(state, nullptr);
-    viewer.Refres(10, 10);
+    OpenViewer open(0, 1);
+    auto& [state, viewer] = open;
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
     viewer.List1->scrollToBottom();
@@ -395,9 +390,7 @@ void TestRecords::everyListStartsAtRank1() {
 }
 
 void TestRecords::choiceOutlivesTheWindow() {
-    GameState state;
-    FillDistinct(state);
-    state.viewer = {0, 1};
+    GameState state = Distinct(0, 1);
     {
         Records viewer(state, nullptr);
         viewer.Refres(10, 10);
@@ -433,7 +426,7 @@ void TestRecords::titleScreenOpensTheListChosenLast() {
     {
         Entrance entrance(host, state);
         entrance.Load();
-        FillDistinct(state);
+        state.records = Distinct(0, 1).records;
 
         bool driven = false;
         const auto expect = [&](int mode, int level) {

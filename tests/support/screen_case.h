@@ -1,0 +1,43 @@
+#pragma once
+
+// What the screen suites do around each of their tests: make sure no window that a test opened
+// is left behind, and for the suites of the title screen's ways out, give it an application
+// folder of its own.
+
+#include "support/test_files.h"
+
+#include <QString>
+#include <QtGlobal>
+#include <memory>
+
+namespace sorobina::testing {
+
+// Counts the top-level windows when a test starts; check() fails the test if it left more.
+class NoWindowLeft {
+public:
+    void start();
+    void check() const;
+
+private:
+    qsizetype windows_ = 0;
+};
+
+// A fresh work folder holding an empty application folder "app", the current directory while
+// a test runs, with NoWindowLeft around the test. A suite calls init() and cleanup() from its
+// own.
+class AppFolderCase {
+public:
+    void init();
+    void cleanup();
+
+    // Both in the host's own separators, as the game's host reports folders.
+    QString work() const { return dir_->path(); }
+    const QString& app() const { return app_; }
+
+private:
+    NoWindowLeft windows_;
+    std::unique_ptr<WorkFolder> dir_;
+    QString app_;
+};
+
+} // namespace sorobina::testing
