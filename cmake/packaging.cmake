@@ -30,7 +30,7 @@ if(WIN32)
   set(CPACK_NSIS_INSTALL_ROOT "$LOCALAPPDATA\\Programs")
   # A 64-bit installer, for a 64-bit game; CPack's template asks for a 32-bit one.
   set(CPACK_NSIS_DEFINES "Target amd64-unicode")
-  include("${CMAKE_CURRENT_LIST_DIR}/nsis-per-user.cmake")
+  include("${CMAKE_CURRENT_LIST_DIR}/nsis-template.cmake")
   # The shortcut's working folder is the output folder when it is made: the install folder.
   set(CPACK_NSIS_CREATE_ICONS_EXTRA
       "SetOutPath \"$INSTDIR\"\n  CreateShortCut \"$SMPROGRAMS\\$STARTMENU_FOLDER\\Sorobina.lnk\" \"$INSTDIR\\sorobina.exe\"")
@@ -39,6 +39,15 @@ if(WIN32)
   set(CPACK_NSIS_PACKAGE_NAME Sorobina)
   set(CPACK_NSIS_INSTALLED_ICON_NAME sorobina.exe)
   set(CPACK_NSIS_URL_INFO_ABOUT "${SOROBINA_HOMEPAGE}")
+  # The licence page shows the game's licence, a line for each paragraph, which the page wraps
+  # to its own width.
+  file(READ "${PROJECT_SOURCE_DIR}/LICENSE" license)
+  string(STRIP "${license}" license)
+  string(REPLACE "\n\n" "<paragraph>" license "${license}")
+  string(REPLACE "\n" " " license "${license}")
+  string(REPLACE "<paragraph>" "\r\n\r\n" license "${license}")
+  set(CPACK_RESOURCE_FILE_LICENSE "${CMAKE_BINARY_DIR}/cpack-nsis/LICENSE.txt")
+  file(WRITE "${CPACK_RESOURCE_FILE_LICENSE}" "${license}\r\n")
 else()
   set(CPACK_GENERATOR DEB)
   # The launcher and the desktop entry are written with the final prefix, not the staging one.
