@@ -5,8 +5,6 @@
 
 set(CPACK_PACKAGE_NAME sorobina)
 set(CPACK_PACKAGE_VENDOR "Sorobina developers")
-set(CPACK_PACKAGE_CONTACT "Sorobina developers <sorobina@users.noreply.github.com>"
-    CACHE STRING "Maintainer named in the packages")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "mental arithmetic game: find two numbers from their sum and product")
 # Lines of the description stay under 80 columns, as Debian's tools show them.
 set(CPACK_PACKAGE_DESCRIPTION
@@ -62,10 +60,9 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-ipafont-mincho, xdg-utils")
   # libcanberra reaches the desktop's sound server only through its PulseAudio driver (which
-  # PipeWire serves too), and plays the bell of the sound theme; Qt's own texts come in
-  # Japanese from its translations.
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-      "libcanberra-pulse, sound-theme-freedesktop, qt6-translations-l10n, qt6-wayland")
+  # PipeWire serves too), and plays the bell of the sound theme. Qt's Japanese texts come with
+  # the package (install.cmake).
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcanberra-pulse, sound-theme-freedesktop, qt6-wayland")
 endif()
 
 include(CPack)

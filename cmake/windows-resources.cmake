@@ -3,12 +3,6 @@
 # of LICENSE as the company, and the manifest.
 find_program(SOROBINA_ICOTOOL icotool REQUIRED)
 
-file(STRINGS "${PROJECT_SOURCE_DIR}/LICENSE" SOROBINA_COPYRIGHT REGEX "^Copyright " LIMIT_COUNT 1)
-if(NOT SOROBINA_COPYRIGHT MATCHES "^Copyright \\(c\\) [0-9, -]+ (.+)$")
-  message(FATAL_ERROR "LICENSE names no copyright holder")
-endif()
-set(SOROBINA_COPYRIGHT_HOLDER "${CMAKE_MATCH_1}")
-
 set(sorobina_resources "${CMAKE_CURRENT_BINARY_DIR}/windows-resources")
 set(SOROBINA_ICON "${sorobina_resources}/sorobina.ico")
 set(SOROBINA_MANIFEST "${sorobina_resources}/sorobina.exe.manifest")
