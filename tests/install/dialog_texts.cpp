@@ -5,6 +5,8 @@
 // runs under Wine, as a player sees them. Exits with 1 when no such window or button is there.
 #include <windows.h>
 
+#include <fcntl.h>
+#include <io.h>
 #include <shellapi.h>
 
 #include <cstdio>
@@ -82,6 +84,8 @@ int main() {
         std::fprintf(stderr, "usage: dialog_texts TITLE [BUTTON]\n");
         return 2;
     }
+    // Lines end with LF alone, as the script reads them.
+    _setmode(_fileno(stdout), _O_BINARY);
     Search search{argv[1], {}};
     EnumWindows(CollectTopLevel, reinterpret_cast<LPARAM>(&search));
     const std::wstring button = argc == 3 ? argv[2] : std::wstring();
