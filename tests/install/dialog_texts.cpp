@@ -1,22 +1,22 @@
 // dialog_texts TITLE [BUTTON]: prints the class and text of every control of the visible
 // top-level windows whose title holds TITLE, one "class<TAB>text" line each in UTF-8 (line
 // breaks in a text as "\n"); with BUTTON, clicks the first of their buttons whose text, without
-// its "&" marks, begins with BUTTON instead. Lets scripts/windows.sh read and turn the pages of an installer that
-// runs under Wine, as a player sees them. Exits with 1 when no such window or button is there.
-#include <windows.h>
-
+// its "&" marks, begins with BUTTON instead. Lets scripts/windows.sh read and turn the pages of an
+// installer that runs under Wine, as a player sees them. Exits with 1 when no such window or button
+// is there.
+#include <cstdio>
 #include <fcntl.h>
 #include <io.h>
 #include <shellapi.h>
-
-#include <cstdio>
 #include <string>
 #include <vector>
+#include <windows.h>
 
 namespace {
 
 std::string Narrow(const std::wstring& text) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
     std::string narrow(size > 0 ? size - 1 : 0, '\0');
     WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, narrow.data(), size, nullptr, nullptr);
     return narrow;
@@ -96,7 +96,8 @@ int main() {
             const std::wstring text = TextOf(control);
             if (button.empty()) {
                 if (IsWindowVisible(control))
-                    std::printf("%s\t%s\n", Narrow(ClassOf(control)).c_str(), Escaped(text).c_str());
+                    std::printf("%s\t%s\n", Narrow(ClassOf(control)).c_str(),
+                                Escaped(text).c_str());
             } else if (ClassOf(control) == L"Button" && IsWindowVisible(control) &&
                        IsWindowEnabled(control) && WithoutMnemonics(text).rfind(button, 0) == 0) {
                 PostMessageW(control, BM_CLICK, 0, 0);

@@ -11,7 +11,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTextStream>
-
 #include <memory>
 
 int main(int argc, char* argv[]) {
