@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <io.h>
-#include <shellapi.h>
 #include <string>
 #include <vector>
 #include <windows.h>
@@ -76,10 +75,8 @@ std::string Escaped(const std::wstring& text) {
 
 } // namespace
 
-int main() {
-    // The arguments as they were given, not in the ANSI code page.
-    int argc = 0;
-    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+// The arguments as they were given, not in the ANSI code page (linked with -municode).
+int wmain(int argc, wchar_t* argv[]) {
     if (argc < 2 || argc > 3) {
         std::fprintf(stderr, "usage: dialog_texts TITLE [BUTTON]\n");
         return 2;
