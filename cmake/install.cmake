@@ -5,18 +5,28 @@
 # together in one program folder, and whatever starts the game makes that folder current.
 #
 # Linux (<prefix> is ~/.local for one player, /usr or /usr/local for everyone):
-#   <prefix>/lib/sorobina/sorobina, Readme.htm   the program folder
+#   <prefix>/lib/sorobina/sorobina, Readme.htm   the program folder, with Qt's Japanese texts
+#                                                 in translations/
 #   <prefix>/bin/sorobina                         launcher: enters the application folder
 #                                                 (/usr/games/sorobina for the prefix /usr)
 #   <prefix>/share/applications, metainfo, icons  desktop entry, AppStream data, icons
 #   <prefix>/share/man/man6, doc/sorobina         manual page, copyright and changelog
-# Windows: sorobina.exe and Readme.htm together at the top of the install folder.
+# Windows: sorobina.exe and Readme.htm together at the top of the install folder, with
+#   translations/ and what windows-runtime.cmake adds.
 
 set(SOROBINA_APP_ID io.github.sorobina.Sorobina)
 set(SOROBINA_HOMEPAGE "https://github.com/sorobina/sorobina"
     CACHE STRING "Home page named in the AppStream data")
 set(SOROBINA_SCREENSHOTS "https://raw.githubusercontent.com/sorobina/sorobina/main/docs/screens"
     CACHE STRING "Web folder holding the screenshots named in the AppStream data")
+set(CPACK_PACKAGE_CONTACT "Sorobina developers <sorobina@users.noreply.github.com>"
+    CACHE STRING "Maintainer named in the packages")
+# Qt's own texts (context menus, the buttons of message boxes) in Japanese: the game loads them
+# from translations/ beside it first, so that every install has them, whatever else is
+# installed. Debian's qt6-translations-l10n has them for the Qt of Debian 12.
+set(SOROBINA_QTBASE_JA /usr/share/qt6/translations/qtbase_ja.qm
+    CACHE FILEPATH "Qt's Japanese translation, shipped beside the game")
+include("${CMAKE_CURRENT_LIST_DIR}/debian-source.cmake")
 
 if(WIN32)
   set(CMAKE_INSTALL_BINDIR .)
@@ -37,6 +47,7 @@ if(UNIX AND NOT APPLE)
     endif()")
 endif()
 install(FILES "${PROJECT_SOURCE_DIR}/resources/Readme.htm" DESTINATION ${SOROBINA_PROGRAM_DIR})
+install(FILES "${SOROBINA_QTBASE_JA}" DESTINATION ${SOROBINA_PROGRAM_DIR}/translations)
 
 if(WIN32)
   include("${CMAKE_CURRENT_LIST_DIR}/windows-runtime.cmake")
@@ -89,6 +100,7 @@ elseif(UNIX AND NOT APPLE)
   string(REPLACE "\n\n" "\n.\n" terms "${terms}")
   string(REPLACE "\n" "\n " terms "${terms}")
   set(SOROBINA_LICENSE_TERMS " ${terms}")
+  sorobina_debian_source("${SOROBINA_QTBASE_JA}" SOROBINA_TRANSLATIONS)
   configure_file("${sorobina_packaging}/copyright.in" "${CMAKE_CURRENT_BINARY_DIR}/copyright" @ONLY)
   install(FILES "${CMAKE_CURRENT_BINARY_DIR}/copyright"
           DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/sorobina)

@@ -5,8 +5,6 @@
 
 set(CPACK_PACKAGE_NAME sorobina)
 set(CPACK_PACKAGE_VENDOR "Sorobina developers")
-set(CPACK_PACKAGE_CONTACT "Sorobina developers <sorobina@users.noreply.github.com>"
-    CACHE STRING "Maintainer named in the packages")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "mental arithmetic game: find two numbers from their sum and product")
 # Lines of the description stay under 80 columns, as Debian's tools show them.
 set(CPACK_PACKAGE_DESCRIPTION
@@ -30,7 +28,7 @@ if(WIN32)
   set(CPACK_NSIS_INSTALL_ROOT "$LOCALAPPDATA\\Programs")
   # A 64-bit installer, for a 64-bit game; CPack's template asks for a 32-bit one.
   set(CPACK_NSIS_DEFINES "Target amd64-unicode")
-  include("${CMAKE_CURRENT_LIST_DIR}/nsis-per-user.cmake")
+  include("${CMAKE_CURRENT_LIST_DIR}/nsis-template.cmake")
   # The shortcut's working folder is the output folder when it is made: the install folder.
   set(CPACK_NSIS_CREATE_ICONS_EXTRA
       "SetOutPath \"$INSTDIR\"\n  CreateShortCut \"$SMPROGRAMS\\$STARTMENU_FOLDER\\Sorobina.lnk\" \"$INSTDIR\\sorobina.exe\"")
@@ -39,6 +37,15 @@ if(WIN32)
   set(CPACK_NSIS_PACKAGE_NAME Sorobina)
   set(CPACK_NSIS_INSTALLED_ICON_NAME sorobina.exe)
   set(CPACK_NSIS_URL_INFO_ABOUT "${SOROBINA_HOMEPAGE}")
+  # The licence page shows the game's licence, a line for each paragraph, which the page wraps
+  # to its own width.
+  file(READ "${PROJECT_SOURCE_DIR}/LICENSE" license)
+  string(STRIP "${license}" license)
+  string(REPLACE "\n\n" "<paragraph>" license "${license}")
+  string(REPLACE "\n" " " license "${license}")
+  string(REPLACE "<paragraph>" "\r\n\r\n" license "${license}")
+  set(CPACK_RESOURCE_FILE_LICENSE "${CMAKE_BINARY_DIR}/cpack-nsis/LICENSE.txt")
+  file(WRITE "${CPACK_RESOURCE_FILE_LICENSE}" "${license}\r\n")
 else()
   set(CPACK_GENERATOR DEB)
   # The launcher and the desktop entry are written with the final prefix, not the staging one.
@@ -53,10 +60,9 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-ipafont-mincho, xdg-utils")
   # libcanberra reaches the desktop's sound server only through its PulseAudio driver (which
-  # PipeWire serves too), and plays the bell of the sound theme; Qt's own texts come in
-  # Japanese from its translations.
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-      "libcanberra-pulse, sound-theme-freedesktop, qt6-translations-l10n, qt6-wayland")
+  # PipeWire serves too), and plays the bell of the sound theme. Qt's Japanese texts come with
+  # the package (install.cmake).
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcanberra-pulse, sound-theme-freedesktop, qt6-wayland")
 endif()
 
 include(CPack)

@@ -21,7 +21,7 @@ triple=x86_64-w64-mingw32
 install_packages() {
   scripts/install-deps.sh ninja-build g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix \
     wine64 wine xvfb xauth x11-utils nsis zip unzip dpkg-dev xz-utils qt6-translations-l10n \
-    xdotool locales
+    xdotool locales icoutils
   # Wine takes the ANSI code page from the locale; tests of the settings file's code page run
   # again under Japanese Windows' one (932).
   if ! locale -a | grep -qix 'ja_JP\.utf-\?8'; then
@@ -239,7 +239,7 @@ pack_zip() {
   top=$(basename "$zip" .zip)
   for f in sorobina.exe Readme.htm LICENSE Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll \
            platforms/qwindows.dll translations/qtbase_ja.qm libstdc++-6.dll libgcc_s_seh-1.dll \
-           libwinpthread-1.dll licenses/Qt/README.txt licenses/Qt/LGPL-3.0-only.txt; do
+           libwinpthread-1.dll licenses/README.txt licenses/LGPL-3.0.txt; do
     unzip -l "$zip" "$top/$f" >/dev/null 2>&1 || missing+=("$f")
   done
   if [ ${#missing[@]} -gt 0 ]; then
@@ -365,10 +365,175 @@ try_installer() {
   rm -rf "$dir"
 }
 
+# shellcheck disable=SC2317  # run through expect
+# Every file of the unpacked ZIP in folder, but the licence texts, has a line of its own in
+# licenses/README.txt.
+notices_name_every_file() {
+  local f missing=()
+  while IFS= read -r f; do
+    grep -qxF "$f" "$1/licenses/README.txt" || missing+=("$f")
+  done < <(cd "$1" && find . -type f ! -path './licenses/*/*' | sed 's|^\./||' | sort)
+  [ ${#missing[@]} -eq 0 ] || { echo "  not named: ${missing[*]}" >&2; return 1; }
+}
+
+# shellcheck disable=SC2317  # run through expect
+# Every licences/ path that licenses/README.txt names is in folder.
+named_notices_shipped() {
+  local p missing=()
+  while IFS= read -r p; do
+    [ -e "$1/$p" ] || missing+=("$p")
+  done < <(grep -o 'licenses/[A-Za-z0-9._/+-]*' "$1/licenses/README.txt" | sed 's/[.]$//' | sort -u)
+  [ ${#missing[@]} -eq 0 ] || { echo "  missing: ${missing[*]}" >&2; return 1; }
+}
+
+# shellcheck disable=SC2317  # run through expect
+# Every folder of notices in licenses/Qt is named in licenses/README.txt: none is of code that
+# is not shipped.
+only_shipped_notices() {
+  local d unnamed=()
+  for d in "$1"/licenses/Qt/*/; do
+    d=licenses/Qt/$(basename "$d")
+    grep -qF "($d)" "$1/licenses/README.txt" || grep -qF "($d/" "$1/licenses/README.txt" ||
+      unnamed+=("$d")
+  done
+  [ ${#unnamed[@]} -eq 0 ] || { echo "  not named: ${unnamed[*]}" >&2; return 1; }
+}
+
+# shellcheck disable=SC2317  # run through expect
+# The icon group of exe, as an .ico, holds the game's sizes.
+exe_has_icon() {
+  local ico=$build/check-zip/sorobina.ico sizes
+  wrestool -x --type=14 "$1" -o "$ico" 2>/dev/null || return 1
+  sizes=$(icotool -l "$ico" | sed -n 's/.*--width=\([0-9]*\).*/\1/p' | tr '\n' ' ')
+  [ "$sizes" = "16 24 32 48 64 128 256 " ] || { echo "  sizes: $sizes" >&2; return 1; }
+}
+
+# shellcheck disable=SC2317  # run through expect
+# The version information of exe names the version, the product and the company.
+exe_has_version() {
+  local info field
+  info=$(wrestool -x --type=16 --raw "$1" | tr -d '\0')
+  for field in "CompanyNameSorobina developers" "ProductNameSorobina" \
+               "FileVersion$(version)" "ProductVersion$(version)"; do
+    grep -qaF "$field" <<<"$info" || { echo "  no $field" >&2; return 1; }
+  done
+}
+
+# shellcheck disable=SC2317  # run through expect
+# The manifest of exe: per-monitor v2 DPI awareness, Windows 10 and 11, the ANSI code page kept.
+exe_has_manifest() {
+  local manifest
+  manifest=$(wrestool -x --type=24 --raw "$1")
+  grep -q '<dpiAwareness[^>]*>PerMonitorV2<' <<<"$manifest" &&
+    grep -q 'supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"' <<<"$manifest" &&
+    ! grep -q '<activeCodePage' <<<"$manifest"
+}
+
+# shellcheck disable=SC2317  # run through expect
+# Every program and DLL in folder: no debugging sections, and stripping again takes nothing off.
+all_stripped() {
+  local f copy=$build/check-zip/stripped fat=()
+  while IFS= read -r f; do
+    cp "$f" "$copy"
+    "${triple}-strip" --strip-unneeded "$copy"
+    if "${triple}-objdump" -h "$f" | grep -q ' \.debug' ||
+       [ "$(stat -c %s "$f")" -ne "$(stat -c %s "$copy")" ]; then
+      fat+=("${f#"$1"/}")
+    fi
+  done < <(find "$1" -type f \( -name '*.exe' -o -name '*.dll' \))
+  [ ${#fat[@]} -eq 0 ] || { echo "  not stripped: ${fat[*]}" >&2; return 1; }
+}
+
+# The files of the ZIP: their notices, the resources of the game's program, and every program
+# and DLL stripped (the ZIP that try_zip starts).
+check_zip() {
+  local zip dir
+  zip=$(zip_name)
+  rm -rf "$build/check-zip" && mkdir -p "$build/check-zip"
+  unzip -q "$zip" -d "$build/check-zip"
+  dir=$build/check-zip/$(basename "$zip" .zip)
+  echo "The ZIP's files:"
+  expect "licenses/README.txt names every file" notices_name_every_file "$dir"
+  expect "every notice that it names is there" named_notices_shipped "$dir"
+  expect "no notice of Qt's is of code not shipped" only_shipped_notices "$dir"
+  expect "sorobina.exe has the game's icon" exe_has_icon "$dir/sorobina.exe"
+  expect "and its version information" exe_has_version "$dir/sorobina.exe"
+  expect "and its manifest" exe_has_manifest "$dir/sorobina.exe"
+  expect "every program and DLL is stripped" all_stripped "$dir"
+}
+
+# shellcheck disable=SC2317  # run through expect
+# The controls of the installer's windows, "class<TAB>text" each; with a button's text, clicks it.
+installer_controls() { # locale [button]
+  LC_ALL=$1 wine "$build/bin/dialog_texts.exe" Sorobina "${@:2}" 2>/dev/null
+}
+
+# shellcheck disable=SC2317  # run through expect
+# Waits until the installer shows a button whose text begins with the given one.
+installer_shows() { # locale button
+  for _ in $(seq 60); do
+    installer_controls "$1" | tr -d '&' | grep -q "^Button	$2" && return 0
+    sleep 0.5
+  done
+  echo "  no button '$2'" >&2
+  return 1
+}
+
+# shellcheck disable=SC2317  # run through expect
+# A text's words, one blank between each.
+words() { tr -s ' \n' '  ' | sed 's/^ //; s/ $//'; }
+
+# shellcheck disable=SC2317  # run through expect
+# The installer started in the given locale: its first page speaks that language, and its next
+# one shows LICENSE, word for word, with the answers of that language; cancelled there.
+licence_page() { # locale next agree cancel yes
+  local pid text ok=0
+  (cd /tmp && LC_ALL=$1 exec wine "$build/Sorobina-$(version)-setup.exe") >/dev/null 2>&1 &
+  pid=$!
+  if installer_shows "$1" "$2" && installer_controls "$1" "$2" && installer_shows "$1" "$3"; then
+    text=$(installer_controls "$1" | sed -n 's/^RichEdit20W\t//p' | sed 's/\\n/ /g')
+    if [ "$(words <<<"$text")" = "$(words <LICENSE)" ]; then
+      ok=1
+    else
+      echo "  the page shows: $text" >&2
+    fi
+  fi
+  installer_controls "$1" "$4" && installer_shows "$1" "$5" && installer_controls "$1" "$5"
+  for _ in $(seq 60); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.5
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    echo "  the installer did not end on $4" >&2
+    kill "$pid"
+    ok=0
+  fi
+  wait "$pid" 2>/dev/null || true
+  [ "$ok" -eq 1 ]
+}
+
+# The installer's pages as a player sees them, in Japanese and in English.
+try_installer_pages() {
+  wine_up
+  echo "The installer's pages:"
+  expect "on a Japanese system, in Japanese, with LICENSE on its licence page" \
+    licence_page ja_JP.UTF-8 次へ 同意する キャンセル はい
+  # A German system, to which CPack's installer would speak German; Wine's own message boxes
+  # speak German there.
+  expect "elsewhere, in English, with LICENSE on its licence page" \
+    licence_page de_DE.UTF-8 Next "I Agree" Cancel Ja
+}
+
+# shellcheck disable=SC2317  # run through expect
+no_vendor_key() { ! wine reg query 'HKCU\Software\Sorobina developers' >/dev/null 2>&1; }
+
 try_packages() {
   check=0
+  check_zip
   try_zip
   try_installer
+  expect "the uninstaller leaves no registry key of Sorobina's" no_vendor_key
+  try_installer_pages
   [ "$check" -eq 0 ] || { echo "The packages failed some checks" >&2; return 1; }
 }
 

@@ -7,6 +7,12 @@
 #   launcher CMAKE BUILD         the folder the launcher starts the game in, with a stand-in
 #                                for the game installed in a prefix of its own
 #   lintian CPACK BUILD          the Debian package of BUILD, made afresh, through lintian
+#   deb-qt-japanese CPACK BUILD PROBE
+#                                the Debian package of BUILD, made afresh, installed with
+#                                --no-install-recommends into a copy of this system without
+#                                Qt's translations; PROBE run in its program folder there
+#                                gives Qt's texts in Japanese (as root, where a copy can be
+#                                made: an overlay of / in a mount namespace of its own)
 #   runs PREFIX                  the installed game run through its launcher, closed by SIGTERM
 # Exits with 77 (skipped) when a tool it needs is missing.
 set -eu
@@ -51,6 +57,7 @@ check_files() {
     grep -qx "Icon=sorobina" "$entry" || fail "the desktop entry names another icon"
     [ -f "$prefix/share/metainfo/$app_id.metainfo.xml" ] || fail "no AppStream data"
     doc=$prefix/share/doc/sorobina
+    [ -s "$program/translations/qtbase_ja.qm" ] || fail "no Qt translation beside the program"
     grep -q "^License: Expat" "$doc/copyright" || fail "no licence in $doc/copyright"
     gzip -t "$doc/changelog.gz" || fail "no changelog in $doc"
     gzip -dc "$prefix/share/man/man6/sorobina.6.gz" | grep -q "^\.TH SOROBINA 6" ||
@@ -112,6 +119,37 @@ $expected"
     echo "ok: $1"
 }
 
+# The copy of the help page that the launcher keeps in the per-user folder, after a start with
+# each of these in its place beforehand:
+#   none         nothing                               a copy of the installed page
+#   dangling     a link to a page that is gone         a copy of the installed page
+#   link         a link to the installed page          a copy of the installed page
+#   stale        an older copy                         a copy of the installed page
+#   current      a copy as new as the installed page   that copy, left as it was
+check_help_page() { # program folder launcher env-assignments...
+    installed=$1/Readme.htm
+    page=$2/Readme.htm
+    shift 2
+    for case in none dangling link stale current; do
+        rm -f "$page"
+        case $case in
+        dangling) ln -s "$work/gone/Readme.htm" "$page" ;;
+        link) ln -s "$installed" "$page" ;;
+        stale) echo "an older page" >"$page" && touch -d 2000-01-01 "$page" ;;
+        current) echo "the current page" >"$page" && touch -r "$installed" "$page" ;;
+        esac
+        run_launcher "" "$@" >/dev/null || fail "the launcher failed"
+        [ -f "$page" ] && [ ! -L "$page" ] || fail "help page ($case): no copy in $page"
+        if [ "$case" = current ]; then
+            [ "$(cat "$page")" = "the current page" ] || fail "help page ($case): replaced"
+        else
+            cmp -s "$page" "$installed" || fail "help page ($case): not the installed page"
+        fi
+        echo "ok: help page ($case)"
+    done
+    [ -z "$(find "$2" -name 'Readme.htm.*')" ] || fail "the launcher left files behind in $2"
+}
+
 check_launcher() {
     work=$(mktemp -d "${TMPDIR:-/tmp}/sorobina-launcher.XXXXXX")
     trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
@@ -132,6 +170,7 @@ EOF
     # An installed copy's program folder is the system's, even where the player may write.
     out=$(run_launcher "" "$launcher" HOME="$home" XDG_DATA_HOME="$home/data") || fail "the launcher failed: $out"
     expect_run "writable program folder" "$home/data/Sorobina" "$home/data" "$out"
+    check_help_page "$program" "$home/data/Sorobina" "$launcher" HOME="$home" XDG_DATA_HOME="$home/data"
     rm -rf "$home/data"
 
     # A program folder the player may not write to: as root, the check runs as nobody.
@@ -154,15 +193,22 @@ EOF
     [ ! -e "$work/elsewhere/relative" ] || fail "a folder was made under a relative XDG_DATA_HOME"
 }
 
-check_lintian() {
-    command -v lintian >/dev/null || skip "lintian not installed"
+# Makes the Debian package of build in $work and names it in $deb.
+make_deb() { # cpack build
     command -v dpkg-shlibdeps >/dev/null || skip "dpkg-shlibdeps (dpkg-dev) not installed"
-    work=$(mktemp -d "${TMPDIR:-/tmp}/sorobina-deb.XXXXXX")
-    trap 'rm -rf "$work"' EXIT
     "$1" -G DEB --config "$2/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 ||
         fail "cpack: $(cat "$work/cpack.log")"
     set -- "$work"/sorobina_*.deb
     [ -f "$1" ] || fail "cpack made no package"
+    deb=$1
+}
+
+check_lintian() {
+    command -v lintian >/dev/null || skip "lintian not installed"
+    work=$(mktemp -d "${TMPDIR:-/tmp}/sorobina-deb.XXXXXX")
+    trap 'rm -rf "$work"' EXIT
+    make_deb "$1" "$2"
+    set -- "$deb"
     # Informational tags are shown but pass; any error or warning fails.
     report=$(lintian --display-info --tag-display-limit 0 --fail-on error,warning "$1" 2>&1) || {
         printf '%s\n' "$report" >&2
@@ -173,6 +219,68 @@ check_lintian() {
         fail "lintian complains about $(basename "$1")"
     fi
     echo "lintian: no error, no warning"
+}
+
+# Qt's texts that the probe prints with the Japanese translation: the buttons OK, Abort, Retry
+# and Ignore, and the context menu of a text box.
+qt_japanese='OK
+中止
+再試行
+無視
+元に戻す(&U)	Ctrl+Z
+やり直す(&R)	Ctrl+Y
+切り取り(&T)	Ctrl+X
+コピー(&C)	Ctrl+C
+貼り付け(&P)	Ctrl+V
+削除
+すべてを選択	Ctrl+A'
+
+# Run in the copy of the system: takes Qt's translations away, installs the package as a
+# player does, without its recommendations, and runs the probe in the program folder.
+install_without_recommends='set -e
+export DEBIAN_FRONTEND=noninteractive
+if dpkg-query -W -f="\${Status}" qt6-translations-l10n 2>/dev/null | grep -q "install ok"; then
+    dpkg --purge --force-depends qt6-translations-l10n >/dev/null 2>&1
+fi
+if ls /usr/share/qt6/translations/qtbase_*.qm >/dev/null 2>&1; then
+    echo "Qt'\''s translations are still there" >&2
+    exit 1
+fi
+# The triggers of the package (manual pages, menus, icons) are not what is checked.
+apt-get install -y -qq --no-install-recommends -o DPkg::NoTriggers=true \
+    -o DPkg::ConfigurePending=false /sorobina-test/sorobina.deb >/sorobina-test/apt.log 2>&1 ||
+    { cat /sorobina-test/apt.log >&2; exit 1; }
+cp /sorobina-test/qt_texts /usr/lib/sorobina/
+cd /
+QT_QPA_PLATFORM=offscreen /usr/lib/sorobina/qt_texts 2>/dev/null'
+
+check_deb_qt_japanese() { # cpack build probe
+    [ "$(id -u)" -eq 0 ] || skip "not root: no copy of the system to install into"
+    for tool in unshare chroot apt-get; do
+        command -v "$tool" >/dev/null || skip "$tool not installed"
+    done
+    work=$(mktemp -d "${TMPDIR:-/tmp}/sorobina-deb-qt.XXXXXX")
+    trap 'rm -rf "$work"' EXIT
+    make_deb "$1" "$2"
+    # What is put in the upper layer shows in the copy.
+    mkdir -p "$work/upper/sorobina-test" "$work/layer-work" "$work/root"
+    cp "$deb" "$work/upper/sorobina-test/sorobina.deb"
+    cp "$3" "$work/upper/sorobina-test/qt_texts"
+    printf '%s\n' "$install_without_recommends" >"$work/upper/sorobina-test/install"
+    status=0
+    out=$(unshare --mount --propagation private sh -c '
+        mount -t overlay overlay -o "lowerdir=/,upperdir=$1/upper,workdir=$1/layer-work" \
+            "$1/root" 2>/dev/null || exit 77
+        mount -t proc proc "$1/root/proc" && mount --rbind /dev "$1/root/dev" &&
+            chroot "$1/root" sh /sorobina-test/install' sh "$work" 2>"$work/errors") || status=$?
+    [ $status -ne 77 ] || skip "no overlay of / can be mounted here"
+    [ $status -eq 0 ] ||
+        fail "the package did not install with --no-install-recommends: $(cat "$work/errors")"
+    [ "$out" = "$qt_japanese" ] || fail "Qt's texts of the installed package are
+$out
+instead of
+$qt_japanese"
+    echo "ok: installed with --no-install-recommends and no Qt translations, Qt's texts are Japanese"
 }
 
 # Starts the installed game in folder with the given command, waits until it holds its lock in
@@ -231,6 +339,7 @@ desktop) check_desktop "$@" ;;
 appstream) check_appstream "$@" ;;
 launcher) check_launcher "$@" ;;
 lintian) check_lintian "$@" ;;
+deb-qt-japanese) check_deb_qt_japanese "$@" ;;
 runs) check_runs "$@" ;;
 *) fail "unknown step $step" ;;
 esac
