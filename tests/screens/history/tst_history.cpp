@@ -9,6 +9,7 @@
 #include "support/test_files.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -148,7 +149,7 @@ void TestHistory::battleAppendsItsRows() {
     // The result the history gives the run is the one the game ranked.
     HistorySummary summary;
     QVERIFY(ReadHistory(rig.host, summary).ok());
-    const std::vector<HistoryRun>& runs = summary.of(mode, rig.state.battle.Level).runs;
+    const std::vector<HistoryRun>& runs = summary.runsOf(mode, rig.state.battle.Level, 1);
     QCOMPARE(runs.size(), std::size_t{1});
     QCOMPARE(runs[0].result, rig.state.battle.Score);
 
@@ -276,15 +277,25 @@ void TestHistory::screenShowsTheHistory() {
 
     QCOMPARE(history.points.size(), std::size_t{2});
     QCOMPARE(history.points[1].result, 4);
-    QCOMPARE(history.Label2->text(), QStringLiteral("遅いペア\n1. 2と9  8.0 秒\n2. 6と7  5.5 秒\n"
-                                                    "3. 3と4  2.3 秒"));
-    QCOMPARE(history.Label3->text(), QStringLiteral("対局 2 回\n問題 9 問"));
+    // Never answered right, then wrong the last time, then the slowest; 5 and 5, on screen at
+    // the end of the first run, was never asked.
+    QCOMPARE(history.Label2->text(),
+             QStringLiteral("遅いペア\n1. 1と2  未正解\n2. 6と7  5.5 秒 ■\n3. 2と9  8.0 秒\n"
+                            "4. 3と4  2.3 秒"));
+    QCOMPARE(history.Label3->text(),
+             QStringLiteral("対局 2 回\n問題 8 問\n覚えた 1・まだ 3\n未出題 41"));
     QCOMPARE(history.Label4->text(), QString());
     QCOMPARE(history.Plot1->accessibleDescription(),
              QStringLiteral("2 回、最新 4問、最高 4問、20位 2問"));
     QCOMPARE(history.Map1->accessibleDescription(),
-             QStringLiteral("45 組のうち出題 5 組、前回誤答 2 組、目盛り 0 から 8 秒"));
+             QStringLiteral("45 組のうち出題 4 組、前回誤答 2 組、目盛り 0 から 8 秒"));
     for (QWidget* widget : history.findChildren<QWidget*>()) {
+        // The drop-down's list, a window of its own, is Qt's.
+        QWidget* owner = widget->parentWidget();
+        while (owner && owner != history.Combo1)
+            owner = owner->parentWidget();
+        if (owner)
+            continue;
         QVERIFY2(!widget->objectName().isEmpty(), widget->metaObject()->className());
         if (qobject_cast<QLabel*>(widget))
             QCOMPARE(widget->accessibleDescription(), static_cast<QLabel*>(widget)->text());
