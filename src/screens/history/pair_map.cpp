@@ -178,6 +178,17 @@ bool PairMap::event(QEvent* event) {
     return QWidget::event(event);
 }
 
+PairMap::Legend PairMap::LegendBoxes() const {
+    // Beside the grid; its cells at least a readable size.
+    const int size = cellSize();
+    const int left = Labels + count_ * size + 8;
+    const int box = std::clamp(size, 12, 24);
+    const int bottom = Labels + std::max(count_ * size, 80);
+    const QRect mark(left, bottom - box, box, box);
+    const QRect grey(left, mark.top() - 6 - box, box, box);
+    return {QRect(left, Labels, 12, grey.top() - 8 - Labels), grey, mark};
+}
+
 void PairMap::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setFont(ScreenFont(PGothic, 7));
@@ -212,21 +223,14 @@ void PairMap::paintEvent(QPaintEvent*) {
                          Qt::AlignRight | Qt::AlignVCenter, label);
     }
 
-    // The legend: the scale, then a cell never asked and a cell with the mark, both drawn as
-    // the map draws them, at least a readable size.
-    const int legendLeft = Labels + count_ * size + 8;
-    const int box = std::clamp(size, 12, 24);
-    const int bottom = Labels + std::max(count_ * size, 80);
-    const QRect mark(legendLeft, bottom - box, box, box);
-    const QRect grey(legendLeft, mark.top() - 6 - box, box, box);
-    const QRect bar(legendLeft, Labels, 12, grey.top() - 8 - Labels);
+    const auto [bar, grey, mark] = LegendBoxes();
     QLinearGradient gradient(bar.topLeft(), bar.bottomLeft());
     gradient.setColorAt(0, Fast);
     gradient.setColorAt(0.5, Middle);
     gradient.setColorAt(1, Slow);
     painter.fillRect(bar, gradient);
     painter.drawRect(bar.adjusted(0, 0, -1, -1));
-    const int textLeft = legendLeft + box + 3;
+    const int textLeft = mark.right() + 4;
     const int textWidth = width() - textLeft;
     const int barText = bar.right() + 3;
     painter.drawText(QRect(barText, bar.top() - 2, width() - barText, 12),
@@ -238,12 +242,12 @@ void PairMap::paintEvent(QPaintEvent*) {
                      Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("%1 秒").arg(scaleSeconds_));
 
     painter.fillRect(grey, NeverAsked);
-    painter.drawText(QRect(textLeft, grey.top(), textWidth, box), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("未出題"));
+    painter.drawText(QRect(textLeft, grey.top(), textWidth, grey.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("未出題"));
     painter.fillRect(mark, Middle);
     DrawMark(painter, mark, size);
-    painter.drawText(QRect(textLeft, mark.top(), textWidth, box), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("前回誤答"));
+    painter.drawText(QRect(textLeft, mark.top(), textWidth, mark.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("前回誤答"));
 }
 
 } // namespace sorobina
