@@ -27,6 +27,36 @@ QPen RulePen() {
     return QPen(RuleColour, 1, Qt::DashLine);
 }
 
+// The legend above the plot, ending at right: a dot for each run, the line of the best so far
+// and the rule of rank 20, each drawn as in the plot before its name.
+void DrawLegend(QPainter& painter, int right) {
+    constexpr int Sample = 14;
+    constexpr int Gap = 10;
+    const double middle = Margin + LegendHeight / 2.0;
+    const QFontMetrics metrics = painter.fontMetrics();
+    const auto item = [&](const QString& name, const auto& drawSample) {
+        const int textLeft = right - metrics.horizontalAdvance(name);
+        painter.setPen(QColor(0, 0, 0));
+        painter.drawText(QRect(textLeft, Margin, right - textLeft, LegendHeight), Qt::AlignVCenter,
+                         name);
+        drawSample(QLineF(textLeft - 3 - Sample, middle, textLeft - 3, middle));
+        right = textLeft - 3 - Sample - Gap;
+    };
+    item(QStringLiteral("20位"), [&](const QLineF& sample) {
+        painter.setPen(RulePen());
+        painter.drawLine(sample);
+    });
+    item(QStringLiteral("最高"), [&](const QLineF& sample) {
+        painter.setPen(QPen(BestColour, 2));
+        painter.drawLine(sample);
+    });
+    item(QStringLiteral("各回"), [&](const QLineF& sample) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(PointColour);
+        painter.drawEllipse(sample.center(), Dot, Dot);
+    });
+}
+
 } // namespace
 
 HistoryPlot::HistoryPlot(QWidget* parent) : QWidget(parent) {
@@ -157,38 +187,7 @@ void HistoryPlot::paintEvent(QPaintEvent*) {
     for (const PlotPoint& p : points_)
         painter.drawEllipse(QPointF(x(p.startedMs), y(p.result)), Dot, Dot);
 
-    // The legend, right-aligned above the plot: the dots, the line and the rule.
-    painter.setPen(QColor(0, 0, 0));
-    const QFontMetrics metrics = painter.fontMetrics();
-    const std::array<QString, 3> names = {QStringLiteral("各回"), QStringLiteral("最高"),
-                                          QStringLiteral("20位")};
-    constexpr int Sample = 14;
-    constexpr int Gap = 10;
-    int right = area.right();
-    const double middle = Margin + LegendHeight / 2.0;
-    for (int i = 2; i >= 0; --i) {
-        const int textWidth = metrics.horizontalAdvance(names[std::size_t(i)]);
-        const int textLeft = right - textWidth;
-        painter.setPen(QColor(0, 0, 0));
-        painter.drawText(QRect(textLeft, Margin, textWidth, LegendHeight), Qt::AlignVCenter,
-                         names[std::size_t(i)]);
-        const QLineF sample(textLeft - 3 - Sample, middle, textLeft - 3, middle);
-        switch (i) {
-        case 0:
-            painter.setPen(Qt::NoPen);
-            painter.drawEllipse(sample.center(), Dot, Dot);
-            break;
-        case 1:
-            painter.setPen(QPen(BestColour, 2));
-            painter.drawLine(sample);
-            break;
-        default:
-            painter.setPen(RulePen());
-            painter.drawLine(sample);
-            break;
-        }
-        right = textLeft - 3 - Sample - Gap;
-    }
+    DrawLegend(painter, area.right());
 
     painter.setPen(QColor(0, 0, 0));
     const QRect times(area.left(), area.bottom() + 2, area.width(), BottomMargin - 2);
