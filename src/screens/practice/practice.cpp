@@ -3,10 +3,9 @@
 #include "host/host.h"
 #include "model/game_state.h"
 #include "screens/battle/input.h"
-#include "screens/battle/label_button.h"
-#include "screens/battle/label_press.h"
 #include "screens/battle/live_label.h"
 #include "screens/battle/picture_box.h"
+#include "screens/battle/pressable_label.h"
 #include "screens/battle/question.h"
 #include "screens/battle/quiz_look.h"
 #include "screens/look.h"
@@ -73,15 +72,14 @@ Practice::Practice(Host& host, const PairTable& table, std::uint8_t range, QStri
     connect(Comm, &PictureBox::keyPressed, this, &Practice::CommKeyPress);
     setFocusProxy(Comm);
 
-    Com = Style(new LabelButton(this), "Com", TwipsRect(2040, 4560, 2535, 615), 24, Qt::AlignCenter,
-                QColor(0, 255, 0));
+    Com = Style(new PressableLabel(this), "Com", TwipsRect(2040, 4560, 2535, 615), 24,
+                Qt::AlignCenter, QColor(0, 255, 0));
     SetBorder(*Com);
     Com->setText(AbortCaption);
     Com->setAccessibleName(AbortCaption);
     Com->setCursor(Qt::PointingHandCursor);
     // During the run every key belongs to the answer.
     Com->setFocusPolicy(Qt::NoFocus);
-    MakePressable(*Com);
     connect(Com, &LabelButton::activated, this, &Practice::ComClick);
 
     Timer1 = new QTimer(this);

@@ -457,9 +457,10 @@ void TestHistory::headingIsReadFirst() {
              QStringLiteral("ノーマル 1分モード　範囲 1...9"));
     QCOMPARE(window->child(0)->object(), history.Label1);
     QCOMPARE(history.focusWidget(), history.Combo1);
-    // Named by its label 範囲, and reading the range it shows.
+    // Labelled 範囲 (Qt names a drop-down by its label on Linux, by its accessible name on
+    // Windows), reading the range it shows.
     QAccessibleInterface* combo = QAccessible::queryAccessibleInterface(history.Combo1);
-    QCOMPARE(combo->text(QAccessible::Name), QStringLiteral("1...9"));
+    QCOMPARE(combo->text(QAccessible::Value), QStringLiteral("1...9"));
     const auto labels = combo->relations(QAccessible::Label);
     QVERIFY(std::any_of(labels.begin(), labels.end(),
                         [&history](const auto& r) { return r.first->object() == history.Label5; }));

@@ -1,9 +1,9 @@
 #include "model/history_file.h"
 #include "model/history_summary.h"
 #include "screens/battle/battle_rig.h"
-#include "screens/battle/label_button.h"
 #include "screens/battle/live_label.h"
 #include "screens/battle/picture_box.h"
+#include "screens/battle/pressable_label.h"
 #include "screens/battle/question.h"
 #include "screens/history/history.h"
 #include "screens/look.h"
@@ -78,6 +78,8 @@ QByteArray Fixture() {
 class TestPracticeScreen : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
     void window();
@@ -91,13 +93,31 @@ private slots:
     void tenMinutesEndTheRun();
     void endings_data();
     void endings();
+    void comPressesAsAButton_data();
+    void comPressesAsAButton();
     void readsAsTheQuizScreen();
     void playedFromTheHistoryScreen();
     void failedAppendIsSaidOnTheHistoryScreen();
 
 private:
+    // A quiz screen and a practice window that the tables share: windows come slowly on
+    // Windows.
+    std::unique_ptr<BattleRig> quiz_;
+    std::unique_ptr<PracticeRig> rig_;
     qsizetype windows_ = 0;
 };
+
+void TestPracticeScreen::initTestCase() {
+    quiz_ = std::make_unique<BattleRig>();
+    rig_ = std::make_unique<PracticeRig>();
+    quiz_->begin(GameMode::Normal);
+    rig_->begin();
+}
+
+void TestPracticeScreen::cleanupTestCase() {
+    quiz_.reset();
+    rig_.reset();
+}
 
 void TestPracticeScreen::init() {
     windows_ = QApplication::topLevelWidgets().size();
@@ -136,12 +156,10 @@ void TestPracticeScreen::laidOutAsTheQuizScreen_data() {
 // Each control where the quiz screen has it, in its size, font, colours and border.
 void TestPracticeScreen::laidOutAsTheQuizScreen() {
     QFETCH(QString, name);
-    BattleRig quiz;
-    PracticeRig rig;
-    auto* mine = rig.practice->findChild<QWidget*>(name);
-    auto* theirs = quiz.battle.findChild<QWidget*>(name);
+    auto* mine = rig_->practice->findChild<QWidget*>(name);
+    auto* theirs = quiz_->battle.findChild<QWidget*>(name);
     QVERIFY(mine && theirs);
-    QCOMPARE(mine->metaObject()->className(), theirs->metaObject()->className());
+    QVERIFY(mine->inherits(theirs->metaObject()->className()));
     QCOMPARE(mine->geometry(), theirs->geometry());
     QCOMPARE(mine->font(), theirs->font());
     QCOMPARE(BackColor(*mine), BackColor(*theirs));
@@ -270,19 +288,21 @@ void TestPracticeScreen::keysAsInABattle_data() {
 // The same keys make the same answer line and the same beeps as on the quiz screen.
 void TestPracticeScreen::keysAsInABattle() {
     QFETCH(QString, keys);
-    BattleRig quiz;
-    quiz.begin(GameMode::Normal);
+    // Escape empties both lines without a beep; no key here answers the question on either.
+    BattleRig& quiz = *quiz_;
+    PracticeRig& rig = *rig_;
+    quiz.type(QStringLiteral("\x1b"));
+    rig.type(QStringLiteral("\x1b"));
     const int quizBefore = quiz.host.beeps;
     quiz.type(keys);
 
-    PracticeRig rig;
-    rig.begin();
     rig.practice->Label7->setText(QStringLiteral("正解！"));
     const int before = rig.host.beeps;
     rig.type(keys);
     QCOMPARE(rig.practice->Label6->text(), quiz.battle.Label6->text());
     QCOMPARE(rig.host.beeps - before, quiz.host.beeps - quizBefore);
     QCOMPARE(rig.practice->Label7->text(), QString());
+    QCOMPARE(rig.practice->run().question(), 1);
 }
 
 void TestPracticeScreen::typedKeysReachTheRun() {
@@ -419,6 +439,43 @@ void TestPracticeScreen::endings() {
     QVERIFY(!p.isVisible());
     QCOMPARE(p.result(), int(QDialog::Accepted));
     QCOMPARE(rig.history(), rows.isEmpty() ? QByteArray("(cannot be read)") : rows);
+}
+
+void TestPracticeScreen::comPressesAsAButton_data() {
+    QTest::addColumn<int>("key"); // that closes the window at the end
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+}
+
+void TestPracticeScreen::comPressesAsAButton() {
+    QFETCH(int, key);
+    PracticeRig rig;
+    Practice& p = *rig.practice;
+    p.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&p));
+    p.Timer1->stop();
+    rig.begin();
+    p.Timer1->stop();
+    // A right-button click, or a press that leaves before the release, is no click.
+    QTest::mouseClick(p.Com, Qt::RightButton);
+    QTest::mousePress(p.Com, Qt::LeftButton);
+    QTest::mouseRelease(p.Com, Qt::LeftButton, {}, QPoint(-10, -10));
+    QVERIFY(!p.ended());
+    // Pressed and released over it by the left button: the right one's release counts for
+    // nothing.
+    QTest::mousePress(p.Com, Qt::LeftButton);
+    QTest::mouseRelease(p.Com, Qt::RightButton);
+    QVERIFY(!p.ended());
+    QTest::mouseRelease(p.Com, Qt::LeftButton);
+    QVERIFY(p.ended());
+    QCOMPARE(p.focusWidget(), p.Com);
+    QCOMPARE(p.Com->lineWidth(), 2);
+    QTest::keyClick(p.Com, Qt::Key_A);
+    QVERIFY(p.isVisible());
+    QTest::keyClick(p.Com, Qt::Key(key));
+    QVERIFY(!p.isVisible());
+    QCOMPARE(p.result(), int(QDialog::Accepted));
 }
 
 void TestPracticeScreen::readsAsTheQuizScreen() {
