@@ -74,8 +74,7 @@ void RecordRun(Host& host, const std::vector<HistoryRow>& rows, QStringList& fai
     const auto mode = static_cast<std::size_t>(run.mode);
     const QString list =
         run.practice
-            ? QStringLiteral("練習 範囲 ") +
-                  QString::fromLatin1(NumberRanges[run.range].Label).trimmed() + QLatin1Char(' ')
+            ? QStringLiteral("練習 範囲 ") + RangeText(run.range) + QLatin1Char(' ')
             : QString::fromUtf16(modes[mode]) + QLatin1Char(' ') +
                   QString::number(run.level * steps[mode]) + QString::fromUtf16(units[mode]);
     failures << QStringLiteral("%1 に始めた%2の %3 問を %4 に書けませんでした: %5")

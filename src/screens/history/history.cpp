@@ -46,10 +46,6 @@ QString ListName(GameMode mode, int level) {
            QString::fromUtf16(units[m]);
 }
 
-QString RangeText(std::uint8_t range) {
-    return QString::fromLatin1(NumberRanges[range].Label).trimmed();
-}
-
 // The mark of a pair whose last asking had a wrong answer, as the map shows it.
 const QString WrongMark = QStringLiteral("■");
 

@@ -20,11 +20,6 @@ namespace {
 const QString AbortCaption = QStringLiteral("中止");
 const QString CloseCaption = QStringLiteral("閉じる");
 
-QString RangeText(std::uint8_t range) {
-    return QString::fromLatin1(NumberRanges[range < NumberRanges.size() ? range : 0].Label)
-        .trimmed();
-}
-
 } // namespace
 
 Practice::Practice(Host& host, const PairTable& table, std::uint8_t range, QStringList& failures,
