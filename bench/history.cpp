@@ -130,7 +130,7 @@ int main(int argc, char* argv[]) {
         Measure("read", [&] {
             HistorySummary summary;
             ReadHistory(host, summary);
-            runs = summary.of(GameMode::Normal, 1).runs.size();
+            runs = summary.runsOf(GameMode::Normal, 1, 1).size();
         });
         Print("normal_1_runs", double(runs));
         return runs > 0 ? 0 : 1;

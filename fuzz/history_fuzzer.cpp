@@ -35,28 +35,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const HistorySummary whole = Read(bytes, std::max<qsizetype>(1, bytes.size()));
     const HistorySummary pieces = Read(bytes, piece);
     Require(whole.skippedLines == pieces.skippedLines, "pieces skip the same lines");
-    for (std::size_t i = 0; i < whole.lists.size(); ++i) {
-        const ListHistory& list = whole.lists[i];
-        Require(list.runs == pieces.lists[i].runs, "pieces give the same runs");
-        const auto mode = static_cast<GameMode>(i / 3);
-        const int level = int(i % 3) + 1;
-        for (const HistoryRun& run : list.runs) {
+    for (std::size_t i = 0; i < whole.runs.size(); ++i) {
+        const std::vector<HistoryRun>& runs = whole.runs[i];
+        Require(runs == pieces.runs[i], "pieces give the same runs");
+        const std::size_t list = i / HistorySummary::Ranges;
+        const auto mode = static_cast<GameMode>(list / 3);
+        const int level = int(list % 3) + 1;
+        for (const HistoryRun& run : runs) {
             // Contest: at most an hour; Survival: at most 200 points a question.
             Require(run.result >= 0, "a result is never negative");
             Require(mode != GameMode::Contest || run.result <= 36000 * 20 * level,
                     "a Contest time stays within its questions' hours");
         }
-        // The widest range holds every pair of the others.
-        const std::vector<MapCell> cells = MapCells(list, 6);
-        Require(cells == MapCells(pieces.lists[i], 6), "pieces give the same map");
+        const std::vector<PlotPoint> points = PlotPoints(runs, mode);
+        Require(points.size() == runs.size(), "a point for every run");
+    }
+    for (std::uint8_t range = 0; range < HistorySummary::Ranges; ++range) {
+        const std::vector<MapCell> cells = MapCells(whole.ranges[range], range);
+        Require(cells == MapCells(pieces.ranges[range], range), "pieces give the same map");
         for (const MapCell& cell : cells) {
             Require(cell.asked >= 0 && cell.wrong >= 0, "counts are never negative");
             Require(!cell.medianTenths || (*cell.medianTenths >= 0 && cell.asked > 0),
                     "a median comes from asked questions");
+            Require((cell.state == PairClass::New) == (cell.asked == 0),
+                    "a pair is new until it is asked");
         }
         Require(SlowestPairs(cells, 5).size() <= 5, "at most five slowest pairs");
-        const std::vector<PlotPoint> points = PlotPoints(list, mode);
-        Require(points.size() == list.runs.size(), "a point for every run");
     }
 
     // Line by line: what reads as a row writes back as the same row.

@@ -1,5 +1,7 @@
 #include "model/battle_log.h"
 
+#include "model/game_state.h"
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -14,6 +16,11 @@ void BattleLog::Start(QByteArray started, GameMode mode, std::uint8_t level, std
     run_.range = range;
     asking_ = false;
     rows_.clear();
+}
+
+void BattleLog::StartPractice(QByteArray started, std::uint8_t range) {
+    Start(std::move(started), GameMode::Normal, 0, range);
+    run_.practice = true;
 }
 
 void BattleLog::Ask(std::int16_t first, std::int16_t second) {
@@ -65,10 +72,13 @@ void RecordRun(Host& host, const std::vector<HistoryRow>& rows, QStringList& fai
     static constexpr std::array<const char16_t*, 3> units = {u"分", u"秒", u"問"};
     const HistoryRow& run = rows.front();
     const auto mode = static_cast<std::size_t>(run.mode);
-    failures << QStringLiteral("%1 に始めた%2 %3%4の %5 問を %6 に書けませんでした: %7")
-                    .arg(QString::fromLatin1(run.started), QString::fromUtf16(modes[mode]))
-                    .arg(run.level * steps[mode])
-                    .arg(QString::fromUtf16(units[mode]))
+    const QString list =
+        run.practice
+            ? QStringLiteral("練習 範囲 ") + RangeText(run.range) + QLatin1Char(' ')
+            : QString::fromUtf16(modes[mode]) + QLatin1Char(' ') +
+                  QString::number(run.level * steps[mode]) + QString::fromUtf16(units[mode]);
+    failures << QStringLiteral("%1 に始めた%2の %3 問を %4 に書けませんでした: %5")
+                    .arg(QString::fromLatin1(run.started), list)
                     .arg(rows.size())
                     .arg(QLatin1String(HistoryFileName), s.error());
 }

@@ -13,6 +13,8 @@ class BattleLog {
 public:
     // A new run; started as HistoryTimeStamp gives it.
     void Start(QByteArray started, GameMode mode, std::uint8_t level, std::uint8_t range);
+    // A new practice run on range.
+    void StartPractice(QByteArray started, std::uint8_t range);
     // A new question on screen.
     void Ask(std::int16_t first, std::int16_t second);
     // One tenth of the clock, spent on the question on screen.
@@ -21,6 +23,11 @@ public:
     void Right();
     // The rows of the run, the question still on screen ended as end; the log is empty after.
     std::vector<HistoryRow> Finish(QuestionEnd end);
+
+    // The tenths that the question on screen has taken so far.
+    std::int32_t tenths() const { return question_.tenths; }
+    // The rows of the questions that have ended.
+    const std::vector<HistoryRow>& rows() const { return rows_; }
 
 private:
     HistoryRow run_;

@@ -2,6 +2,11 @@
 
 namespace sorobina {
 
+QString RangeText(std::uint8_t index) {
+    return index < NumberRanges.size() ? QString::fromLatin1(NumberRanges[index].Label).trimmed()
+                                       : QString();
+}
+
 void FixedName::assign(const QString& text) {
     text_ = text.left(4).leftJustified(4, QLatin1Char(' '));
 }

@@ -30,6 +30,10 @@ inline constexpr std::array<NumberRange, 7> NumberRanges = {{
     {-20, 20, "-20...20"},
 }};
 
+// The label of the range of index without its leading spaces: 「1...9」, 「-20...20」; empty
+// for an index outside the table.
+QString RangeText(std::uint8_t index);
+
 struct Settings {
     std::int16_t NormalLevel = 0;
     std::int16_t SurvivalLevel = 0;

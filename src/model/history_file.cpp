@@ -13,12 +13,16 @@ namespace sorobina {
 
 namespace {
 
-constexpr std::array<std::string_view, 3> ModeWords = {"normal", "survival", "contest"};
+// The game's modes by GameMode, then the practice run.
+constexpr std::array<std::string_view, 4> ModeWords = {"normal", "survival", "contest", "practice"};
+constexpr std::size_t PracticeWord = 3;
 constexpr std::array<std::string_view, 3> EndWords = {"right", "timeover", "abandoned"};
 
 // The longest a question of a mode and level can stay on screen: the whole run in Normal,
 // the question's own time in Survival, the hour of a Contest run.
 std::int32_t LongestTenths(std::size_t mode, std::int32_t level) {
+    if (mode == PracticeWord)
+        return PracticeTimeLimit;
     switch (static_cast<GameMode>(mode)) {
     case GameMode::Normal:
         return level * 600;
@@ -107,7 +111,8 @@ QByteArray HistoryLine(const HistoryRow& row) {
         line += ',';
         line.append(text);
     };
-    field(QByteArrayView(ModeWords[static_cast<std::size_t>(row.mode)]));
+    field(QByteArrayView(
+        ModeWords[row.practice ? PracticeWord : static_cast<std::size_t>(row.mode)]));
     for (std::int32_t n :
          {std::int32_t{row.level}, std::int32_t{row.range}, row.question, std::int32_t{row.sum},
           std::int32_t{row.product}, std::int32_t{row.first}, std::int32_t{row.second}, row.tenths,
@@ -140,8 +145,13 @@ bool ParseHistoryFields(QByteArrayView line, HistoryRow& row, QByteArrayView& st
         return false;
 
     const auto [level, range, question, sum, product, first, second, tenths, wrong] = n;
-    if (level < 1 || level > 3 || range < 0 || range >= std::int32_t(NumberRanges.size()) ||
-        question < 1 || tenths < 0 || tenths > LongestTenths(*mode, level) || wrong < 0)
+    // A practice run has no level and its questions are answered or given up.
+    const bool practice = *mode == PracticeWord;
+    if (practice ? level != 0 || *finish == std::size_t(QuestionEnd::TimeOver)
+                 : level < 1 || level > 3)
+        return false;
+    if (range < 0 || range >= std::int32_t(NumberRanges.size()) || question < 1 || tenths < 0 ||
+        tenths > LongestTenths(*mode, level) || wrong < 0)
         return false;
     const NumberRange& bounds = NumberRanges[static_cast<std::size_t>(range)];
     if (first > second || first < bounds.Low || second > bounds.High || sum != first + second ||
@@ -149,7 +159,8 @@ bool ParseHistoryFields(QByteArrayView line, HistoryRow& row, QByteArrayView& st
         return false;
 
     started = line.first(StampLength);
-    row.mode = static_cast<GameMode>(*mode);
+    row.mode = practice ? GameMode::Normal : static_cast<GameMode>(*mode);
+    row.practice = practice;
     row.level = static_cast<std::uint8_t>(level);
     row.range = static_cast<std::uint8_t>(range);
     row.question = question;

@@ -21,10 +21,15 @@ inline constexpr const char* HistoryHeader =
 // How a question left the screen.
 enum class QuestionEnd : std::uint8_t { Right, TimeOver, Abandoned };
 
+// The longest a practice question stays on screen unanswered, in tenths: ten minutes.
+inline constexpr std::int32_t PracticeTimeLimit = 6000;
+
 // One question of one run, as a line of the history file.
 struct HistoryRow {
     QByteArray started; // the run's start: ISO 8601 local time to the second, with its offset
     GameMode mode = GameMode::Normal;
+    // A question of a practice run of the history screen: mode then means nothing, level is 0.
+    bool practice = false;
     std::uint8_t level = 0;
     std::uint8_t range = 0;
     std::int32_t question = 0; // from 1

@@ -32,21 +32,50 @@ bool Better(GameMode mode, std::int32_t a, std::int32_t b) {
     return mode == GameMode::Contest ? a < b : a > b;
 }
 
-std::optional<double> Median(const PairRecord& pair) {
-    if (pair.timeCount == 0)
-        return std::nullopt;
-    // The places not yet filled sort to the end.
-    std::array<std::int32_t, PairRecord::Kept> times;
-    times.fill(std::numeric_limits<std::int32_t>::max());
-    std::copy_n(pair.times.begin(), pair.timeCount, times.begin());
-    std::sort(times.begin(), times.end());
-    const std::size_t half = pair.timeCount / 2;
-    if (pair.timeCount % 2 == 1)
-        return times[half];
-    return (times[half - 1] + times[half]) / 2.0;
+} // namespace
+
+bool IsAsking(const HistoryRow& row) {
+    return row.end == QuestionEnd::Right || row.wrong > 0 ||
+           (!row.practice && row.mode == GameMode::Survival && row.end == QuestionEnd::TimeOver);
 }
 
-} // namespace
+void PairRecord::Count(const HistoryRow& row, std::int64_t order) {
+    ++asked;
+    // A file written elsewhere may hold any count; the sum stops at the largest.
+    wrong = static_cast<std::int32_t>(std::min<std::int64_t>(
+        std::numeric_limits<std::int32_t>::max(), std::int64_t{wrong} + row.wrong));
+    lastWrong = row.wrong > 0;
+    lastAsking = order;
+    const bool right = row.end == QuestionEnd::Right;
+    quick = right && row.wrong == 0 && row.tenths <= KnownTenths
+                ? static_cast<std::uint8_t>(std::min(quick + 1, 2))
+                : 0;
+    if (right) {
+        times[next] = row.tenths;
+        next = static_cast<std::uint8_t>((next + 1) % Kept);
+        timeCount = static_cast<std::uint8_t>(std::min<std::size_t>(timeCount + 1, Kept));
+    }
+}
+
+PairClass PairRecord::Class() const {
+    if (asked == 0)
+        return PairClass::New;
+    return quick >= 2 ? PairClass::Known : PairClass::NotYetKnown;
+}
+
+std::optional<double> PairRecord::Median() const {
+    if (timeCount == 0)
+        return std::nullopt;
+    // The places not yet filled sort to the end.
+    std::array<std::int32_t, Kept> sorted;
+    sorted.fill(std::numeric_limits<std::int32_t>::max());
+    std::copy_n(times.begin(), timeCount, sorted.begin());
+    std::sort(sorted.begin(), sorted.end());
+    const std::size_t half = timeCount / 2;
+    if (timeCount % 2 == 1)
+        return sorted[half];
+    return (sorted[half - 1] + sorted[half]) / 2.0;
+}
 
 qint64 TimeStampMs(QByteArrayView stamp) {
     const qint64 days =
@@ -112,22 +141,17 @@ void HistoryReader::Line(QByteArrayView line) {
 }
 
 void HistoryReader::Count(const HistoryRow& row) {
-    PairRecord& pair =
-        summary_.of(row.mode, row.level).pairs[ListHistory::PairIndex(row.first, row.second)];
-    ++pair.asked;
-    // A file written elsewhere may hold any count; the sum stops at the largest.
-    pair.wrong = static_cast<std::int32_t>(std::min<std::int64_t>(
-        std::numeric_limits<std::int32_t>::max(), std::int64_t{pair.wrong} + row.wrong));
-    pair.lastWrong = row.wrong > 0;
-    if (row.end == QuestionEnd::Right) {
-        pair.times[pair.next] = row.tenths;
-        pair.next = static_cast<std::uint8_t>((pair.next + 1) % PairRecord::Kept);
-        pair.timeCount =
-            static_cast<std::uint8_t>(std::min<std::size_t>(pair.timeCount + 1, PairRecord::Kept));
-    }
+    if (!IsAsking(row))
+        return;
+    summary_.ranges[row.range].pair(row.first, row.second).Count(row, ++summary_.askings);
 }
 
 void HistoryReader::Follow(const HistoryRow& row, QByteArrayView started) {
+    // Practice runs are no list's; their rows never fall inside a run's.
+    if (row.practice) {
+        run_.open = false;
+        return;
+    }
     if (row.question == 1) {
         run_ = OpenRun{started.toByteArray(), row.mode, row.level, row.range, 1, 0, true};
     } else if (!run_.open || row.question != run_.next || row.mode != run_.mode ||
@@ -152,10 +176,10 @@ void HistoryReader::Follow(const HistoryRow& row, QByteArrayView started) {
     const bool last = !right || (row.mode == GameMode::Contest && row.question == row.level * 20);
     if (!last)
         return;
-    summary_.of(row.mode, row.level)
-        .runs.push_back({TimeStampMs(run_.started),
-                         static_cast<std::int32_t>(std::min<std::int64_t>(
-                             run_.result, std::numeric_limits<std::int32_t>::max()))});
+    summary_.runsOf(row.mode, row.level, row.range)
+        .push_back({TimeStampMs(run_.started),
+                    static_cast<std::int32_t>(std::min<std::int64_t>(
+                        run_.result, std::numeric_limits<std::int32_t>::max()))});
     run_.open = false;
 }
 
@@ -167,14 +191,14 @@ Status ReadHistory(Host& host, HistorySummary& summary) {
     return s;
 }
 
-std::vector<PlotPoint> PlotPoints(const ListHistory& list, GameMode mode) {
-    std::vector<HistoryRun> runs = list.runs;
-    std::stable_sort(runs.begin(), runs.end(), [](const HistoryRun& a, const HistoryRun& b) {
+std::vector<PlotPoint> PlotPoints(const std::vector<HistoryRun>& runs, GameMode mode) {
+    std::vector<HistoryRun> sorted = runs;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const HistoryRun& a, const HistoryRun& b) {
         return a.startedMs < b.startedMs;
     });
     std::vector<PlotPoint> points;
-    points.reserve(runs.size());
-    for (const HistoryRun& run : runs) {
+    points.reserve(sorted.size());
+    for (const HistoryRun& run : sorted) {
         const std::int32_t best = points.empty() || Better(mode, run.result, points.back().best)
                                       ? run.result
                                       : points.back().best;
@@ -183,31 +207,55 @@ std::vector<PlotPoint> PlotPoints(const ListHistory& list, GameMode mode) {
     return points;
 }
 
-std::vector<MapCell> MapCells(const ListHistory& list, std::uint8_t rangeIndex) {
+std::vector<MapCell> MapCells(const PairTable& table, std::uint8_t rangeIndex) {
     std::vector<MapCell> cells;
-    if (rangeIndex >= NumberRanges.size())
-        return cells;
-    const NumberRange& range = NumberRanges[rangeIndex];
-    for (int second = range.Low; second <= range.High; ++second) {
-        for (int first = range.Low; first <= second; ++first) {
-            const PairRecord& pair = list.pair(first, second);
-            cells.push_back({static_cast<std::int16_t>(first), static_cast<std::int16_t>(second),
-                             pair.asked, pair.wrong, pair.lastWrong, Median(pair)});
-        }
-    }
+    ForEachRangePair(rangeIndex, [&](std::int16_t first, std::int16_t second) {
+        const PairRecord& pair = table.pair(first, second);
+        cells.push_back(
+            {first, second, pair.asked, pair.wrong, pair.lastWrong, pair.Median(), pair.Class()});
+    });
     return cells;
 }
 
 std::vector<MapCell> SlowestPairs(const std::vector<MapCell>& cells, std::size_t count) {
-    std::vector<MapCell> timed;
-    std::copy_if(cells.begin(), cells.end(), std::back_inserter(timed),
-                 [](const MapCell& cell) { return cell.medianTenths.has_value(); });
-    std::stable_sort(timed.begin(), timed.end(), [](const MapCell& a, const MapCell& b) {
+    // 0: never answered right; 1: wrong the last time; 2: the others with a time.
+    const auto group = [](const MapCell& cell) {
+        return !cell.medianTenths ? 0 : cell.lastWrong ? 1 : 2;
+    };
+    std::vector<MapCell> worst;
+    std::copy_if(cells.begin(), cells.end(), std::back_inserter(worst),
+                 [](const MapCell& cell) { return cell.asked > 0; });
+    std::stable_sort(worst.begin(), worst.end(), [&group](const MapCell& a, const MapCell& b) {
+        if (group(a) != group(b))
+            return group(a) < group(b);
+        if (group(a) == 0)
+            return a.asked > b.asked;
         return *a.medianTenths > *b.medianTenths;
     });
-    if (timed.size() > count)
-        timed.resize(count);
-    return timed;
+    if (worst.size() > count)
+        worst.resize(count);
+    return worst;
+}
+
+void ClassCounts::Add(PairClass state) {
+    switch (state) {
+    case PairClass::Known:
+        ++known;
+        break;
+    case PairClass::NotYetKnown:
+        ++notYetKnown;
+        break;
+    case PairClass::New:
+        ++fresh;
+        break;
+    }
+}
+
+ClassCounts CountClasses(const std::vector<MapCell>& cells) {
+    ClassCounts counts;
+    for (const MapCell& cell : cells)
+        counts.Add(cell.state);
+    return counts;
 }
 
 } // namespace sorobina

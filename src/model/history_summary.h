@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/game_state.h"
 #include "model/history_file.h"
 
 #include <QByteArray>
@@ -19,7 +20,21 @@ struct HistoryRun {
     friend bool operator==(const HistoryRun&, const HistoryRun&) = default;
 };
 
-// What the history says about one pair of hidden numbers in one mode and level.
+// Whether a pair is learnt, by its last askings.
+enum class PairClass : std::uint8_t {
+    New,         // never asked
+    NotYetKnown, // asked, and not known
+    Known,       // its last two askings answered right at once, each within KnownTenths
+};
+inline constexpr std::int32_t KnownTenths = 30;
+
+// Whether a row asked its pair: it was answered right, or answered wrong at least once, or it
+// was a Survival question whose time ran out. A question that the end of a Normal run, the
+// hour of a Contest run or 中止 cut off without a wrong answer tells nothing of the pair.
+bool IsAsking(const HistoryRow& row);
+
+// What the history says about one pair of hidden numbers on one range, over every mode, level
+// and practice run.
 struct PairRecord {
     static constexpr std::size_t Kept = 5;
 
@@ -28,35 +43,54 @@ struct PairRecord {
     std::array<std::int32_t, Kept> times{};
     std::uint8_t timeCount = 0;
     std::uint8_t next = 0;
+    // How many of the last askings in a row were right at once within KnownTenths; at most 2.
+    std::uint8_t quick = 0;
+    bool lastWrong = false; // the last time it was asked, an answer to it was wrong
     std::int32_t asked = 0;
     std::int32_t wrong = 0;
-    bool lastWrong = false; // the last time it was asked, an answer to it was wrong
+    // The place of its last asking in the order of all askings read; 0 when never asked.
+    std::int64_t lastAsking = 0;
+
+    // Takes in an asking row of this pair, the order-th asking read.
+    void Count(const HistoryRow& row, std::int64_t order);
+    PairClass Class() const;
+    // Of the kept right answers; none without one.
+    std::optional<double> Median() const;
 };
 
-// The history of one mode and level.
-struct ListHistory {
-    // Hidden numbers lie in -20..20.
+// The pairs of one range. Hidden numbers lie in -20..20.
+struct PairTable {
     static constexpr int Lowest = -20;
     static constexpr int Span = 41;
 
-    std::vector<HistoryRun> runs; // in the order of the file
     std::vector<PairRecord> pairs = std::vector<PairRecord>(Span * Span);
 
     static std::size_t PairIndex(int first, int second) {
         return std::size_t((first - Lowest) * Span + (second - Lowest));
     }
     const PairRecord& pair(int first, int second) const { return pairs[PairIndex(first, second)]; }
+    PairRecord& pair(int first, int second) { return pairs[PairIndex(first, second)]; }
 };
 
 struct HistorySummary {
-    std::vector<ListHistory> lists = std::vector<ListHistory>(9);
-    std::int64_t skippedLines = 0;
+    static constexpr std::size_t Lists = 9;
+    static constexpr std::size_t Ranges = NumberRanges.size();
 
-    ListHistory& of(GameMode mode, int level) {
-        return lists[std::size_t(int(mode) * 3 + level - 1)];
+    // The runs of each mode, level and range, in the order of the file.
+    std::vector<std::vector<HistoryRun>> runs =
+        std::vector<std::vector<HistoryRun>>(Lists * Ranges);
+    std::vector<PairTable> ranges = std::vector<PairTable>(Ranges);
+    std::int64_t skippedLines = 0;
+    std::int64_t askings = 0;
+
+    static std::size_t RunsIndex(GameMode mode, int level, std::uint8_t range) {
+        return (std::size_t(int(mode) * 3 + level - 1)) * Ranges + range;
     }
-    const ListHistory& of(GameMode mode, int level) const {
-        return lists[std::size_t(int(mode) * 3 + level - 1)];
+    std::vector<HistoryRun>& runsOf(GameMode mode, int level, std::uint8_t range) {
+        return runs[RunsIndex(mode, level, range)];
+    }
+    const std::vector<HistoryRun>& runsOf(GameMode mode, int level, std::uint8_t range) const {
+        return runs[RunsIndex(mode, level, range)];
     }
 };
 
@@ -112,7 +146,21 @@ struct PlotPoint {
 
     friend bool operator==(const PlotPoint&, const PlotPoint&) = default;
 };
-std::vector<PlotPoint> PlotPoints(const ListHistory& list, GameMode mode);
+std::vector<PlotPoint> PlotPoints(const std::vector<HistoryRun>& runs, GameMode mode);
+
+// Calls take(first, second) for every pair of a range that a battle can ask (all but 0 and 0),
+// smaller number first, by second number and then first.
+template <typename Take> void ForEachRangePair(std::uint8_t rangeIndex, Take take) {
+    if (rangeIndex >= NumberRanges.size())
+        return;
+    const NumberRange& range = NumberRanges[rangeIndex];
+    for (int second = range.Low; second <= range.High; ++second) {
+        for (int first = range.Low; first <= second; ++first) {
+            if (first != 0 || second != 0)
+                take(static_cast<std::int16_t>(first), static_cast<std::int16_t>(second));
+        }
+    }
+}
 
 // One cell of the map: a pair of the range, smaller number first.
 struct MapCell {
@@ -122,12 +170,28 @@ struct MapCell {
     std::int32_t wrong = 0;
     bool lastWrong = false;
     std::optional<double> medianTenths; // of the last five right answers; none without one
+    PairClass state = PairClass::New;
 
     friend bool operator==(const MapCell&, const MapCell&) = default;
 };
-// Every pair of the range, by second number and then first.
-std::vector<MapCell> MapCells(const ListHistory& list, std::uint8_t rangeIndex);
-// The count slowest cells that have a median, slowest first; equal medians by pair order.
+// Every pair of the range that a battle can ask (all but 0 and 0), by second number and then
+// first.
+std::vector<MapCell> MapCells(const PairTable& table, std::uint8_t rangeIndex);
+// The count worst cells: first those asked but never answered right, the most asked first;
+// then those whose last asking had a wrong answer; then the slowest medians. Within each, the
+// slower median first, then the pair order.
 std::vector<MapCell> SlowestPairs(const std::vector<MapCell>& cells, std::size_t count);
+
+// How many cells are in each class.
+struct ClassCounts {
+    int known = 0;
+    int notYetKnown = 0;
+    int fresh = 0; // new
+
+    void Add(PairClass state);
+
+    friend bool operator==(const ClassCounts&, const ClassCounts&) = default;
+};
+ClassCounts CountClasses(const std::vector<MapCell>& cells);
 
 } // namespace sorobina

@@ -15,6 +15,7 @@
 #include "screens/entrance/show_help.h"
 #include "screens/history/history.h"
 #include "screens/newrec/newrec.h"
+#include "screens/practice/practice.h"
 #include "screens/records/records.h"
 #include "screens/setup/setup.h"
 #include "support/test_files.h"
@@ -27,6 +28,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QStyleFactory>
 #include <QTimeZone>
 #include <QTimer>
@@ -116,10 +118,11 @@ void AddRecord(GameState& state, GameMode mode, std::int32_t score, const char (
     InsertRecord(state.records, mode, 1, RankOf(state.records, score, mode, 1), entry);
 }
 
-// Types an answer on the quiz screen as key codes: digits, "-", the space for "と", Enter.
-void Type(Battle& battle, const QString& keys) {
+// Types an answer on the quiz screen or the practice window as key codes: digits, "-", the
+// space for "と", Enter.
+template <typename Screen> void Type(Screen& screen, const QString& keys) {
     for (const QChar c : keys)
-        battle.CommKeyPress(static_cast<std::int16_t>(c.unicode()));
+        screen.CommKeyPress(static_cast<std::int16_t>(c.unicode()));
 }
 
 QString RightAnswer(const BattleState& b) {
@@ -275,6 +278,38 @@ int main(int argc, char* argv[]) {
     {
         History history(host, state, GameMode::Normal, 1, &entrance);
         shots.take(history, QStringLiteral("history"));
+
+        // A practice run on the same range: a question with its answer half typed, and the end
+        // of the run, one answer wrong on the way.
+        host.modalScreens.push_back([&](QWidget& screen) {
+            auto& practice = static_cast<Practice&>(screen);
+            const auto ticks = [&practice](int count) {
+                for (int i = 0; i < count; ++i)
+                    practice.Timer1Tick();
+            };
+            const auto answer = [&] {
+                const PracticePair& pair = practice.run().current();
+                Type(practice, QStringLiteral("%1 %2\r").arg(pair.first).arg(pair.second));
+            };
+            ticks(3);
+            for (int q = 0; q < 6; ++q) {
+                ticks(18 + 7 * q);
+                answer();
+            }
+            ticks(43);
+            Type(practice, QString::number(practice.run().current().first) + QLatin1Char(' '));
+            shots.take(practice, QStringLiteral("practice-question"));
+            Type(practice, QStringLiteral("0\r"));
+            ticks(PracticeShowTenths + 12);
+            answer();
+            while (!practice.ended()) {
+                ticks(21);
+                answer();
+            }
+            shots.take(practice, QStringLiteral("practice-end"));
+            practice.ComClick();
+        });
+        history.Renshu->click();
     }
 
     host.modalScreens.push_back([&](QWidget& screen) {

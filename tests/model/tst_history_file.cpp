@@ -38,11 +38,12 @@ HistoryRow Row(const char* started, GameMode mode, int level, int range, int que
     return row;
 }
 
-// A whole 1-minute Normal run of two questions, and its lines.
+// A whole 1-minute Normal run of two questions, each answered wrong at least once, and its
+// lines.
 std::vector<HistoryRow> EarlierRun() {
     return {Row("2026-12-19T20:00:00+09:00", GameMode::Normal, 1, 1, 1, 3, 4, 23, 1,
                 QuestionEnd::Right),
-            Row("2026-12-19T20:00:00+09:00", GameMode::Normal, 1, 1, 2, 2, 9, 577, 0,
+            Row("2026-12-19T20:00:00+09:00", GameMode::Normal, 1, 1, 2, 2, 9, 577, 1,
                 QuestionEnd::TimeOver)};
 }
 // A 10-second Survival run: one right answer for 160 points, then the time ran out.
@@ -103,6 +104,17 @@ void TestHistoryFile::lines_data() {
         << Row("2027-06-30T23:59:59+00:00", GameMode::Contest, 2, 4, 40, -5, -1, 36000, 12,
                QuestionEnd::Abandoned)
         << QByteArray("2027-06-30T23:59:59+00:00,contest,2,4,40,-6,5,-5,-1,36000,12,abandoned\r\n");
+    HistoryRow practice = Row("2026-12-20T09:41:07+09:00", GameMode::Normal, 0, 1, 20, 3, 4,
+                              PracticeTimeLimit, 2, QuestionEnd::Abandoned);
+    practice.practice = true;
+    QTest::newRow("practice, abandoned at ten minutes")
+        << practice
+        << QByteArray("2026-12-20T09:41:07+09:00,practice,0,1,20,7,12,3,4,6000,2,abandoned\r\n");
+    practice.end = QuestionEnd::Right;
+    practice.tenths = 25;
+    QTest::newRow("practice, right")
+        << practice
+        << QByteArray("2026-12-20T09:41:07+09:00,practice,0,1,20,7,12,3,4,25,2,right\r\n");
 }
 
 void TestHistoryFile::lines() {
@@ -144,6 +156,13 @@ void TestHistoryFile::foreignAndDamagedLinesDoNotRead_data() {
         << QByteArray("2026-12-20T09:41:07+09:00,survival,1,1,3,7,12,3,4,101,1,timeover");
     QTest::newRow("longer than an hour")
         << QByteArray("2026-12-20T09:41:07+09:00,contest,3,1,3,7,12,3,4,36001,1,timeover");
+    const QByteArray practice = "2026-12-20T09:41:07+09:00,practice,0,1,3,7,12,3,4,23,1,right";
+    QVERIFY(ParseHistoryLine(practice));
+    QTest::newRow("practice with a level") << QByteArray(practice).replace(35, 1, "1");
+    QTest::newRow("practice out of time")
+        << QByteArray(practice).replace(practice.size() - 5, 5, "timeover");
+    QTest::newRow("practice longer than ten minutes")
+        << QByteArray(practice).replace(50, 2, "6001");
     QTest::newRow("plus sign") << with(51, 1, "+1");
     QTest::newRow("blank") << with(51, 1, " 1");
     QTest::newRow("spreadsheet's semicolons") << QByteArray(good).replace(',', ';');
@@ -263,24 +282,25 @@ void TestHistoryFile::appendCarriesOnAfterACutOffAppend() {
     QVERIFY(Put(path, before));
 
     const std::vector<HistoryRow> next = {Row("2026-12-21T07:00:00+09:00", GameMode::Normal, 1, 1,
-                                              1, 1, 1, 600, 0, QuestionEnd::TimeOver)};
+                                              1, 1, 1, 600, 1, QuestionEnd::TimeOver)};
     QVERIFY(AppendHistory(host, next).ok());
     QCOMPARE(Contents(path), before + closing + Lines(next));
 
     HistorySummary summary;
     QVERIFY(ReadHistory(host, summary).ok());
     QCOMPARE(summary.skippedLines, skipped);
-    const ListHistory& normal = summary.of(GameMode::Normal, 1);
-    QCOMPARE(normal.runs, (std::vector<HistoryRun>{{TimeStampMs("2026-12-19T20:00:00+09:00"), 1},
-                                                   {TimeStampMs("2026-12-21T07:00:00+09:00"), 0}}));
-    QCOMPARE(normal.pair(3, 4).asked, 1);
-    QCOMPARE(normal.pair(2, 9).asked, 1);
-    QCOMPARE(normal.pair(1, 1).asked, 1);
-    const ListHistory& survival = summary.of(GameMode::Survival, 1);
-    QCOMPARE(survival.runs.size(), std::size_t(runCounts ? 1 : 0));
+    QCOMPARE(summary.runsOf(GameMode::Normal, 1, 1),
+             (std::vector<HistoryRun>{{TimeStampMs("2026-12-19T20:00:00+09:00"), 1},
+                                      {TimeStampMs("2026-12-21T07:00:00+09:00"), 0}}));
+    const PairTable& pairs = summary.ranges[1];
+    QCOMPARE(pairs.pair(3, 4).asked, 1);
+    QCOMPARE(pairs.pair(2, 9).asked, 1);
+    QCOMPARE(pairs.pair(1, 1).asked, 1);
+    const std::vector<HistoryRun>& survival = summary.runsOf(GameMode::Survival, 1, 1);
+    QCOMPARE(survival.size(), std::size_t(runCounts ? 1 : 0));
     if (runCounts)
-        QCOMPARE(survival.runs[0].result, 160);
-    QCOMPARE(survival.pair(5, 6).asked, firstAsked);
+        QCOMPARE(survival[0].result, 160);
+    QCOMPARE(pairs.pair(5, 6).asked, firstAsked);
 }
 
 // The child appends a run of 500 questions at each line it is sent; it is killed right after
@@ -312,7 +332,7 @@ void TestHistoryFile::killedAppendLeavesEveryEarlierRunReadable() {
     HistorySummary summary;
     QVERIFY(ReadHistory(host, summary).ok());
     // Every run it reported is whole; the one it was writing, if any, may be too.
-    const std::vector<HistoryRun> runs = summary.of(GameMode::Normal, 1).runs;
+    const std::vector<HistoryRun> runs = summary.runsOf(GameMode::Normal, 1, 1);
     QVERIFY2(runs.size() == std::size_t(reported) || runs.size() == std::size_t(reported) + 1,
              qPrintable(QString::number(runs.size())));
     for (std::size_t i = 0; i < runs.size(); ++i) {
@@ -325,8 +345,8 @@ void TestHistoryFile::killedAppendLeavesEveryEarlierRunReadable() {
     // The next run goes on after them and reads whole.
     QVERIFY(AppendHistory(host, EarlierRun()).ok());
     QVERIFY(ReadHistory(host, summary).ok());
-    QCOMPARE(summary.of(GameMode::Normal, 1).runs.size(), runs.size() + 1);
-    QCOMPARE(summary.of(GameMode::Normal, 1).runs.back().result, 1);
+    QCOMPARE(summary.runsOf(GameMode::Normal, 1, 1).size(), runs.size() + 1);
+    QCOMPARE(summary.runsOf(GameMode::Normal, 1, 1).back().result, 1);
     QVERIFY(Contents(work.filePath(QLatin1String(HistoryFileName))).endsWith(Lines(EarlierRun())));
 }
 

@@ -3,6 +3,7 @@
 #include "support/test_files.h"
 
 #include <QTest>
+#include <algorithm>
 
 using namespace sorobina;
 using namespace sorobina::testing;
@@ -66,13 +67,29 @@ qint64 Ms(const char* stamp) {
 }
 
 MapCell Cell(int first, int second, int asked, int wrong, bool lastWrong,
-             std::optional<double> median) {
+             std::optional<double> median, PairClass state = PairClass::NotYetKnown) {
     return {static_cast<std::int16_t>(first),
             static_cast<std::int16_t>(second),
             asked,
             wrong,
             lastWrong,
-            median};
+            median,
+            asked == 0 ? PairClass::New : state};
+}
+
+const MapCell& At(const std::vector<MapCell>& cells, int first, int second) {
+    return *std::find_if(cells.begin(), cells.end(),
+                         [&](const MapCell& c) { return c.first == first && c.second == second; });
+}
+
+// A history line of a practice run, or of one of the game's modes, on range 1..9 unless named.
+QByteArray Line(const char* started, const char* mode, int level, int question, int first,
+                int second, int tenths, int wrong, const char* end, int range = 1) {
+    return QByteArray(started) + ',' + mode + ',' + QByteArray::number(level) + ',' +
+           QByteArray::number(range) + ',' + QByteArray::number(question) + ',' +
+           QByteArray::number(first + second) + ',' + QByteArray::number(first * second) + ',' +
+           QByteArray::number(first) + ',' + QByteArray::number(second) + ',' +
+           QByteArray::number(tenths) + ',' + QByteArray::number(wrong) + ',' + end + "\r\n";
 }
 
 } // namespace
@@ -84,6 +101,12 @@ private slots:
     void plotPoints();
     void mapCells();
     void slowestPairs();
+    void rangesAreKeptApart();
+    void askings_data();
+    void askings();
+    void pairClasses_data();
+    void pairClasses();
+    void practiceRowsCountButMakeNoRun();
     void piecesMakeNoDifference_data();
     void piecesMakeNoDifference();
     void readsThroughTheHost();
@@ -94,95 +117,232 @@ private slots:
 void TestHistorySummary::runs() {
     const HistorySummary summary = Read(Fixture(), Fixture().size());
     QCOMPARE(summary.skippedLines, 2);
-    QCOMPARE(summary.of(GameMode::Normal, 1).runs,
+    QCOMPARE(summary.runsOf(GameMode::Normal, 1, 1),
              (std::vector<HistoryRun>{{Ms("2026-12-01T20:00:00+09:00"), 3},
                                       {Ms("2026-11-30T20:00:00+09:00"), 1},
                                       {Ms("2026-12-02T08:00:00+00:00"), 3},
                                       {Ms("2026-12-03T20:00:00+09:00"), 1}}));
-    QCOMPARE(summary.of(GameMode::Survival, 2).runs,
+    QCOMPARE(summary.runsOf(GameMode::Survival, 2, 1),
              (std::vector<HistoryRun>{{Ms("2026-12-04T20:00:00+09:00"), 275}}));
-    QCOMPARE(summary.of(GameMode::Contest, 1).runs,
+    QCOMPARE(summary.runsOf(GameMode::Contest, 1, 1),
              (std::vector<HistoryRun>{{Ms("2026-12-04T21:00:00+09:00"), 36000},
                                       {Ms("2026-12-05T20:00:00+09:00"), 200}}));
     for (const auto& [mode, level] :
          {std::pair{GameMode::Normal, 2}, {GameMode::Survival, 1}, {GameMode::Contest, 3}})
-        QVERIFY(summary.of(mode, level).runs.empty());
+        QVERIFY(summary.runsOf(mode, level, 1).empty());
+    // Every run of the fixture is on range 1..9.
+    for (std::uint8_t range : {0, 2, 6})
+        QVERIFY(summary.runsOf(GameMode::Normal, 1, range).empty());
 }
 
 void TestHistorySummary::plotPoints() {
     const HistorySummary summary = Read(Fixture(), Fixture().size());
-    QCOMPARE(PlotPoints(summary.of(GameMode::Normal, 1), GameMode::Normal),
+    QCOMPARE(PlotPoints(summary.runsOf(GameMode::Normal, 1, 1), GameMode::Normal),
              (std::vector<PlotPoint>{{Ms("2026-11-30T20:00:00+09:00"), 1, 1},
                                      {Ms("2026-12-01T20:00:00+09:00"), 3, 3},
                                      {Ms("2026-12-02T08:00:00+00:00"), 3, 3},
                                      {Ms("2026-12-03T20:00:00+09:00"), 1, 3}}));
     // In Contest the shorter time is the better one.
-    QCOMPARE(PlotPoints(summary.of(GameMode::Contest, 1), GameMode::Contest),
+    QCOMPARE(PlotPoints(summary.runsOf(GameMode::Contest, 1, 1), GameMode::Contest),
              (std::vector<PlotPoint>{{Ms("2026-12-04T21:00:00+09:00"), 36000, 36000},
                                      {Ms("2026-12-05T20:00:00+09:00"), 200, 200}}));
-    QVERIFY(PlotPoints(summary.of(GameMode::Normal, 3), GameMode::Normal).empty());
+    QVERIFY(PlotPoints(summary.runsOf(GameMode::Normal, 3, 1), GameMode::Normal).empty());
 }
 
 void TestHistorySummary::mapCells() {
     const HistorySummary summary = Read(Fixture(), Fixture().size());
-    const ListHistory& normal = summary.of(GameMode::Normal, 1);
+    const PairTable& pairs = summary.ranges[1];
 
-    // Range 1..9: 45 pairs, by second number, then first.
-    const std::vector<MapCell> cells = MapCells(normal, 1);
+    // Range 1..9: 45 pairs, by second number, then first, over every mode and level.
+    const std::vector<MapCell> cells = MapCells(pairs, 1);
     QCOMPARE(cells.size(), std::size_t{45});
     QCOMPARE(cells.front(), Cell(1, 1, 1, 2, true, std::nullopt));
-    QCOMPARE(cells[1], Cell(1, 2, 5, 0, false, 40.0));
+    // Five Normal questions and the twenty of the cleared Contest run; the cut-off ones of
+    // Normal and the hour of Contest are no askings.
+    QCOMPARE(cells[1], Cell(1, 2, 22, 0, false, 10.0, PairClass::Known));
     QCOMPARE(cells[2], Cell(2, 2, 0, 0, false, std::nullopt));
     QCOMPARE(cells.back(), Cell(9, 9, 0, 0, false, std::nullopt));
-    const auto at = [&cells](int first, int second) {
-        return *std::find_if(cells.begin(), cells.end(), [&](const MapCell& c) {
-            return c.first == first && c.second == second;
-        });
-    };
     // Times 30, 20, 40, 10, 50, 15: the last five are 20, 40, 10, 50, 15.
-    QCOMPARE(at(3, 4), Cell(3, 4, 6, 0, false, 20.0));
-    QCOMPARE(at(2, 9), Cell(2, 9, 1, 1, true, 50.0));
+    QCOMPARE(At(cells, 3, 4), Cell(3, 4, 6, 0, false, 20.0));
+    QCOMPARE(At(cells, 2, 9), Cell(2, 9, 1, 1, true, 50.0));
     // Right once in 7 seconds, then abandoned after a wrong answer.
-    QCOMPARE(at(6, 7), Cell(6, 7, 2, 2, true, 70.0));
-    QCOMPARE(at(5, 5), Cell(5, 5, 1, 0, false, std::nullopt));
+    QCOMPARE(At(cells, 6, 7), Cell(6, 7, 2, 2, true, 70.0));
+    // Shown as a Normal run ran out, never answered: never asked.
+    QCOMPARE(At(cells, 5, 5), Cell(5, 5, 0, 0, false, std::nullopt));
+    // Survival questions count on the same map; one that ran out of its time is a miss.
+    QCOMPARE(At(cells, 4, 4), Cell(4, 4, 1, 0, false, 199.0));
+    QCOMPARE(At(cells, 1, 5), Cell(1, 5, 1, 0, false, std::nullopt));
 
-    // Range 1..5 leaves 6 and 7 and the 9 out; range -5..5 has 0 and the negatives.
-    const std::vector<MapCell> small = MapCells(normal, 0);
+    // Range 1..5 leaves 6 and 7 and the 9 out; range -5..5 has 0 and the negatives, but not
+    // 0 and 0, which no battle asks.
+    const std::vector<MapCell> small = MapCells(summary.ranges[0], 0);
     QCOMPARE(small.size(), std::size_t{15});
     QVERIFY(
         std::none_of(small.begin(), small.end(), [](const MapCell& c) { return c.second > 5; }));
-    const std::vector<MapCell> signedRange = MapCells(normal, 4);
-    QCOMPARE(signedRange.size(), std::size_t{66});
+    const std::vector<MapCell> signedRange = MapCells(summary.ranges[4], 4);
+    QCOMPARE(signedRange.size(), std::size_t{65});
     QCOMPARE(signedRange.front(), Cell(-5, -5, 0, 0, false, std::nullopt));
+    QVERIFY(std::none_of(signedRange.begin(), signedRange.end(),
+                         [](const MapCell& c) { return c.first == 0 && c.second == 0; }));
+    QVERIFY(MapCells(summary.ranges[0], 7).empty());
 
-    // An even count of times takes the middle two.
-    QCOMPARE(at(1, 2).medianTenths, 40.0);
-    const std::vector<MapCell> survival = MapCells(summary.of(GameMode::Survival, 2), 1);
-    QCOMPARE(std::count_if(survival.begin(), survival.end(),
-                           [](const MapCell& c) { return c.asked > 0; }),
-             3);
-}
-
-void TestHistorySummary::slowestPairs() {
-    const HistorySummary summary = Read(Fixture(), Fixture().size());
-    const std::vector<MapCell> slowest =
-        SlowestPairs(MapCells(summary.of(GameMode::Normal, 1), 1), 5);
-    // Only pairs with a right answer have a time.
-    QCOMPARE(slowest,
-             (std::vector<MapCell>{Cell(6, 7, 2, 2, true, 70.0), Cell(2, 9, 1, 1, true, 50.0),
-                                   Cell(1, 2, 5, 0, false, 40.0), Cell(3, 4, 6, 0, false, 20.0)}));
-    QCOMPARE(SlowestPairs(MapCells(summary.of(GameMode::Normal, 1), 1), 2).size(), std::size_t{2});
+    QCOMPARE(CountClasses(cells), (ClassCounts{1, 7, 37}));
 
     // Even medians: the middle two of an even count.
-    ListHistory list;
+    PairTable table;
     for (int t : {10, 20, 30, 45}) {
-        PairRecord& p = list.pairs[ListHistory::PairIndex(1, 1)];
+        PairRecord& p = table.pair(1, 1);
         p.times[p.next] = t;
         p.next = static_cast<std::uint8_t>(p.next + 1);
         p.timeCount = p.next;
         ++p.asked;
     }
-    QCOMPARE(MapCells(list, 0).front().medianTenths, 25.0);
+    QCOMPARE(MapCells(table, 0).front().medianTenths, 25.0);
+}
+
+void TestHistorySummary::slowestPairs() {
+    const HistorySummary summary = Read(Fixture(), Fixture().size());
+    const std::vector<MapCell> cells = MapCells(summary.ranges[1], 1);
+    // Never answered right first (1 and 1, 1 and 5), then wrong the last time (6 and 7,
+    // 2 and 9), then the slowest medians.
+    QCOMPARE(
+        SlowestPairs(cells, 5),
+        (std::vector<MapCell>{Cell(1, 1, 1, 2, true, std::nullopt),
+                              Cell(1, 5, 1, 0, false, std::nullopt), Cell(6, 7, 2, 2, true, 70.0),
+                              Cell(2, 9, 1, 1, true, 50.0), Cell(4, 4, 1, 0, false, 199.0)}));
+    QCOMPARE(SlowestPairs(cells, 2).size(), std::size_t{2});
+    QCOMPARE(SlowestPairs(cells, 20).size(), std::size_t{8});
+
+    // Within a group: the most asked of the never answered, the slower median of the others,
+    // then the pair order.
+    const std::vector<MapCell> made = {
+        Cell(1, 1, 1, 1, true, std::nullopt), Cell(1, 2, 3, 3, true, std::nullopt),
+        Cell(2, 2, 2, 1, true, 30.0),         Cell(1, 3, 2, 1, true, 30.0),
+        Cell(2, 3, 2, 1, true, 45.0),         Cell(3, 3, 1, 0, false, 90.0),
+        Cell(1, 4, 0, 0, false, std::nullopt)};
+    QCOMPARE(SlowestPairs(made, 6),
+             (std::vector<MapCell>{made[1], made[0], made[4], made[2], made[3], made[5]}));
+}
+
+void TestHistorySummary::rangesAreKeptApart() {
+    // The same list and the same pair on two ranges.
+    const QByteArray bytes =
+        QByteArray(HistoryHeader) +
+        Line("2026-12-01T20:00:00+09:00", "normal", 1, 1, 3, 4, 25, 0, "right") +
+        Line("2026-12-01T20:00:00+09:00", "normal", 1, 2, 1, 2, 600 - 25, 0, "timeover") +
+        Line("2026-12-02T20:00:00+09:00", "normal", 1, 1, 3, 4, 80, 1, "right", 3) +
+        Line("2026-12-02T20:00:00+09:00", "normal", 1, 2, 0, 7, 40, 0, "right", 3) +
+        Line("2026-12-02T20:00:00+09:00", "normal", 1, 3, 0, 0, 480, 2, "timeover", 3);
+    const HistorySummary summary = Read(bytes, bytes.size());
+    QCOMPARE(summary.runsOf(GameMode::Normal, 1, 1),
+             (std::vector<HistoryRun>{{Ms("2026-12-01T20:00:00+09:00"), 1}}));
+    QCOMPARE(summary.runsOf(GameMode::Normal, 1, 3),
+             (std::vector<HistoryRun>{{Ms("2026-12-02T20:00:00+09:00"), 2}}));
+    QCOMPARE(At(MapCells(summary.ranges[1], 1), 3, 4), Cell(3, 4, 1, 0, false, 25.0));
+    QCOMPARE(At(MapCells(summary.ranges[3], 3), 3, 4), Cell(3, 4, 1, 1, true, 80.0));
+    // A pair of range 0..20 is not on range 1..9's map even where both have it.
+    QCOMPARE(At(MapCells(summary.ranges[1], 1), 1, 2).asked, 0);
+    // 0 and 0 is read, but no map or count shows it.
+    const std::vector<MapCell> cells = MapCells(summary.ranges[3], 3);
+    QCOMPARE(cells.size(), std::size_t{21 * 22 / 2 - 1});
+    std::int64_t asked = 0;
+    for (const MapCell& cell : cells)
+        asked += cell.asked;
+    QCOMPARE(asked, 2);
+}
+
+void TestHistorySummary::askings_data() {
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<bool>("asking");
+    const char* start = "2026-12-01T20:00:00+09:00";
+    QTest::newRow("right") << Line(start, "normal", 1, 1, 3, 4, 25, 0, "right") << true;
+    QTest::newRow("right after wrong answers")
+        << Line(start, "contest", 1, 1, 3, 4, 25, 2, "right") << true;
+    QTest::newRow("the end of a Normal run")
+        << Line(start, "normal", 1, 1, 3, 4, 3, 0, "timeover") << false;
+    QTest::newRow("the end of a Normal run, a wrong answer")
+        << Line(start, "normal", 1, 1, 3, 4, 3, 1, "timeover") << true;
+    QTest::newRow("中止") << Line(start, "normal", 2, 1, 3, 4, 3, 0, "abandoned") << false;
+    QTest::newRow("中止 after a wrong answer")
+        << Line(start, "survival", 1, 1, 3, 4, 3, 1, "abandoned") << true;
+    QTest::newRow("a Survival question out of time")
+        << Line(start, "survival", 1, 1, 3, 4, 100, 0, "timeover") << true;
+    QTest::newRow("the hour of a Contest run")
+        << Line(start, "contest", 1, 1, 3, 4, 36000, 0, "timeover") << false;
+    QTest::newRow("practice, right") << Line(start, "practice", 0, 1, 3, 4, 12, 0, "right") << true;
+    QTest::newRow("practice, 中止")
+        << Line(start, "practice", 0, 1, 3, 4, 40, 0, "abandoned") << false;
+    QTest::newRow("practice, 中止 after a wrong answer")
+        << Line(start, "practice", 0, 1, 3, 4, 40, 1, "abandoned") << true;
+}
+
+void TestHistorySummary::askings() {
+    QFETCH(QByteArray, line);
+    QFETCH(bool, asking);
+    const auto row = ParseHistoryLine(QByteArrayView(line).chopped(2));
+    QVERIFY(row);
+    QCOMPARE(IsAsking(*row), asking);
+    const HistorySummary summary = Read(line, line.size());
+    QCOMPARE(summary.ranges[1].pair(3, 4).asked, asking ? 1 : 0);
+    QCOMPARE(summary.askings, asking ? 1 : 0);
+}
+
+void TestHistorySummary::pairClasses_data() {
+    QTest::addColumn<QByteArray>("lines"); // of the pair 3 and 4, in order
+    QTest::addColumn<PairClass>("state");
+    const char* start = "2026-12-01T20:00:00+09:00";
+    const auto right = [start](int tenths, int wrong = 0) {
+        return Line(start, "practice", 0, 1, 3, 4, tenths, wrong, "right");
+    };
+    const QByteArray cutOff = Line(start, "normal", 1, 1, 3, 4, 5, 0, "timeover");
+    QTest::newRow("never shown") << QByteArray() << PairClass::New;
+    QTest::newRow("only cut off") << cutOff << PairClass::New;
+    QTest::newRow("once, at once") << right(10) << PairClass::NotYetKnown;
+    QTest::newRow("twice in 30") << right(30) + right(30) << PairClass::Known;
+    QTest::newRow("30, then 31") << right(30) + right(31) << PairClass::NotYetKnown;
+    QTest::newRow("31, then 30") << right(31) + right(30) << PairClass::NotYetKnown;
+    QTest::newRow("a wrong first try, then at once")
+        << right(20, 1) + right(20) << PairClass::NotYetKnown;
+    QTest::newRow("a wrong first try, then twice at once")
+        << right(20, 1) + right(20) + right(20) << PairClass::Known;
+    QTest::newRow("known, then cut off") << right(20) + right(20) + cutOff << PairClass::Known;
+    QTest::newRow("known, then wrong")
+        << right(20) + right(20) + Line(start, "practice", 0, 1, 3, 4, 90, 1, "abandoned")
+        << PairClass::NotYetKnown;
+    QTest::newRow("known, then out of time in Survival")
+        << right(20) + right(20) + Line(start, "survival", 1, 1, 3, 4, 100, 0, "timeover")
+        << PairClass::NotYetKnown;
+    QTest::newRow("in two modes") << Line(start, "contest", 2, 1, 3, 4, 25, 0, "right") +
+                                         Line(start, "survival", 3, 1, 3, 4, 12, 0, "right")
+                                  << PairClass::Known;
+}
+
+void TestHistorySummary::pairClasses() {
+    QFETCH(QByteArray, lines);
+    QFETCH(PairClass, state);
+    const HistorySummary summary = Read(lines, std::max<qsizetype>(1, lines.size()));
+    QCOMPARE(summary.ranges[1].pair(3, 4).Class(), state);
+    QCOMPARE(At(MapCells(summary.ranges[1], 1), 3, 4).state, state);
+}
+
+void TestHistorySummary::practiceRowsCountButMakeNoRun() {
+    // A practice run between two Normal runs, one of them cut short by a crash before it.
+    const QByteArray bytes =
+        QByteArray(HistoryHeader) +
+        Line("2026-12-01T20:00:00+09:00", "normal", 1, 1, 1, 2, 20, 0, "right") +
+        Line("2026-12-01T21:00:00+09:00", "practice", 0, 1, 3, 4, 50, 1, "right") +
+        Line("2026-12-01T21:00:00+09:00", "practice", 0, 2, 5, 6, 60, 0, "abandoned") +
+        Line("2026-12-01T20:00:00+09:00", "normal", 1, 2, 2, 2, 580, 0, "timeover") +
+        Line("2026-12-02T20:00:00+09:00", "normal", 1, 1, 3, 4, 600, 0, "timeover");
+    const HistorySummary summary = Read(bytes, bytes.size());
+    QCOMPARE(summary.skippedLines, 0);
+    QCOMPARE(summary.runsOf(GameMode::Normal, 1, 1),
+             (std::vector<HistoryRun>{{Ms("2026-12-02T20:00:00+09:00"), 0}}));
+    for (const std::vector<HistoryRun>& runs : summary.runs)
+        QVERIFY(runs.size() <= 1);
+    const std::vector<MapCell> cells = MapCells(summary.ranges[1], 1);
+    QCOMPARE(At(cells, 3, 4), Cell(3, 4, 1, 1, true, 50.0));
+    QCOMPARE(At(cells, 5, 6).asked, 0);
 }
 
 void TestHistorySummary::piecesMakeNoDifference_data() {
@@ -196,10 +356,11 @@ void TestHistorySummary::piecesMakeNoDifference() {
     const HistorySummary whole = Read(Fixture(), Fixture().size());
     const HistorySummary pieces = Read(Fixture(), piece);
     QCOMPARE(pieces.skippedLines, whole.skippedLines);
-    for (std::size_t i = 0; i < whole.lists.size(); ++i) {
-        QCOMPARE(pieces.lists[i].runs, whole.lists[i].runs);
-        QCOMPARE(MapCells(pieces.lists[i], 6), MapCells(whole.lists[i], 6));
-    }
+    QCOMPARE(pieces.askings, whole.askings);
+    for (std::size_t i = 0; i < whole.runs.size(); ++i)
+        QCOMPARE(pieces.runs[i], whole.runs[i]);
+    for (std::uint8_t range = 0; range < HistorySummary::Ranges; ++range)
+        QCOMPARE(MapCells(pieces.ranges[range], range), MapCells(whole.ranges[range], range));
 }
 
 void TestHistorySummary::readsThroughTheHost() {
@@ -211,11 +372,11 @@ void TestHistorySummary::readsThroughTheHost() {
 
     // No file yet: an empty history.
     QVERIFY(ReadHistory(host, summary).ok());
-    QVERIFY(summary.of(GameMode::Normal, 1).runs.empty());
+    QVERIFY(summary.runsOf(GameMode::Normal, 1, 1).empty());
 
     QVERIFY(Put(work.filePath(QLatin1String(HistoryFileName)), Fixture()));
     QVERIFY(ReadHistory(host, summary).ok());
-    QCOMPARE(summary.of(GameMode::Normal, 1).runs.size(), std::size_t{4});
+    QCOMPARE(summary.runsOf(GameMode::Normal, 1, 1).size(), std::size_t{4});
     // Joined as the game joins it, with "/" after the folder as the host reports it.
     QCOMPARE(host.journal.last(), "read " + work.path() + '/' + QLatin1String(HistoryFileName));
 
@@ -229,7 +390,7 @@ void TestHistorySummary::readsThroughTheHost() {
     host.failNext(ScriptedHost::Op::ReadFileInPieces, QStringLiteral("I/O error"));
     const Status s = ReadHistory(host, summary);
     QCOMPARE(s.error(), QStringLiteral("I/O error"));
-    QVERIFY(summary.of(GameMode::Normal, 1).runs.empty());
+    QVERIFY(summary.runsOf(GameMode::Normal, 1, 1).empty());
 }
 
 void TestHistorySummary::aLongLineIsSkippedUnheld_data() {
@@ -262,7 +423,7 @@ void TestHistorySummary::aLongLineIsSkippedUnheld() {
     QVERIFY2(held <= HistoryReader::MaxLine, qPrintable(QString::number(held)));
     const HistorySummary summary = reader.Finish();
     QCOMPARE(summary.skippedLines, 1);
-    QCOMPARE(summary.of(GameMode::Contest, 1).runs.size(), runs);
+    QCOMPARE(summary.runsOf(GameMode::Contest, 1, 1).size(), runs);
 }
 
 QTEST_GUILESS_MAIN(TestHistorySummary)

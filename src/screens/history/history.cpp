@@ -1,11 +1,12 @@
 #include "screens/history/history.h"
 
-#include "host/host.h"
 #include "model/game_state.h"
 #include "screens/history/history_plot.h"
 #include "screens/history/pair_map.h"
 #include "screens/look.h"
+#include "screens/practice/practice.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <array>
@@ -26,6 +27,15 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const char16_t* accessibleN
     return label;
 }
 
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, QRect geometry) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAccessibleName(caption);
+    button->setGeometry(geometry);
+    button->setFont(ScreenFont(PGothic, 18));
+    return button;
+}
+
 QString ListName(GameMode mode, int level) {
     static constexpr std::array<const char16_t*, 3> modes = {u"ノーマル", u"サバイバル",
                                                              u"コンテスト"};
@@ -36,17 +46,23 @@ QString ListName(GameMode mode, int level) {
            QString::fromUtf16(units[m]);
 }
 
+// The mark of a pair whose last asking had a wrong answer, as the map shows it.
+const QString WrongMark = QStringLiteral("■");
+
 QString SlowestText(const std::vector<MapCell>& slowest) {
     QString text = QStringLiteral("遅いペア");
     if (slowest.empty())
         return text + QStringLiteral("\nまだありません");
     for (std::size_t i = 0; i < slowest.size(); ++i) {
         const MapCell& cell = slowest[i];
-        text += QStringLiteral("\n%1. %2と%3  %4 秒")
-                    .arg(i + 1)
-                    .arg(cell.first)
-                    .arg(cell.second)
-                    .arg(QString::number(*cell.medianTenths / 10.0, 'f', 1));
+        text += QStringLiteral("\n%1. %2と%3  ").arg(i + 1).arg(cell.first).arg(cell.second);
+        if (!cell.medianTenths) {
+            text += QStringLiteral("未正解");
+            continue;
+        }
+        text += QString::number(*cell.medianTenths / 10.0, 'f', 1) + QStringLiteral(" 秒");
+        if (cell.lastWrong)
+            text += QLatin1Char(' ') + WrongMark;
     }
     return text;
 }
@@ -54,69 +70,118 @@ QString SlowestText(const std::vector<MapCell>& slowest) {
 } // namespace
 
 History::History(Host& host, GameState& state, GameMode mode, int level, QWidget* parent)
-    : QDialog(parent) {
+    : QDialog(parent), host_(host), state_(state), mode_(mode), level_(level),
+      range_(state.settings.RangeIndex < NumberRanges.size() ? state.settings.RangeIndex : 0) {
     setObjectName(QStringLiteral("History"));
     setWindowTitle(QStringLiteral("成績"));
     setAccessibleName(QStringLiteral("成績"));
     MakeFixedWindow(*this, 6855, 6015);
+    EnterPressesFocusedButton(*this);
 
-    HistorySummary summary;
-    const Status read = ReadHistory(host, summary);
-    const ListHistory& list = summary.of(mode, level);
-    const std::uint8_t rangeIndex = state.settings.RangeIndex;
-    points = PlotPoints(list, mode);
-    cells = MapCells(list, rangeIndex);
-    slowest = SlowestPairs(cells, 5);
+    Label1 = MakeLabel(this, "Label1", u"成績の一覧", TwipsRect(240, 120, 4320, 375), 12);
 
-    const QString range = rangeIndex < NumberRanges.size()
-                              ? QString::fromLatin1(NumberRanges[rangeIndex].Label).trimmed()
-                              : QString();
-    Label1 = MakeLabel(this, "Label1", u"成績の一覧", TwipsRect(240, 120, 6375, 375), 12);
-    Label1->setText(ListName(mode, level) + QStringLiteral("　範囲 ") + range);
+    Label5 = MakeLabel(this, "Label5", u"範囲", TwipsRect(4620, 120, 540, 375), 12);
+    Label5->setText(QStringLiteral("範囲"));
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setAccessibleName(QStringLiteral("範囲"));
+    Combo1->setGeometry(TwipsRect(5160, 90, 1455, 405));
+    Combo1->setFont(ScreenFont(PGothic, 12));
+    for (std::uint8_t i = 0; i < NumberRanges.size(); ++i)
+        Combo1->addItem(RangeText(i));
+    Combo1->setCurrentIndex(range_);
+    Label5->setBuddy(Combo1);
+    connect(Combo1, &QComboBox::activated, this, &History::Combo1Change);
 
     Plot1 = new HistoryPlot(this);
     Plot1->setObjectName(QStringLiteral("Plot1"));
     Plot1->setAccessibleName(QStringLiteral("成績の推移"));
     Plot1->setGeometry(TwipsRect(240, 540, 6375, 2100));
-    Plot1->setRuns(points, mode, state.records.at(mode, level, RecordTable::Ranks).Score);
 
     Map1 = new PairMap(this);
     Map1->setObjectName(QStringLiteral("Map1"));
     Map1->setAccessibleName(QStringLiteral("ペアごとの時間"));
     Map1->setGeometry(TwipsRect(240, 2760, 4020, 2520));
-    Map1->setCells(cells, rangeIndex);
 
-    Label2 = MakeLabel(this, "Label2", u"遅いペア", TwipsRect(4320, 2760, 2295, 1740), 11);
+    Label2 = MakeLabel(this, "Label2", u"遅いペア", TwipsRect(4320, 2760, 2295, 1380), 10);
+    Label3 = MakeLabel(this, "Label3", u"件数", TwipsRect(4320, 4200, 2295, 1140), 10);
+
+    Label4 = MakeLabel(this, "Label4", u"お知らせ", TwipsRect(240, 5340, 2055, 600), 9);
+    SetForeColor(*Label4, QColor(255, 0, 0));
+
+    Renshu =
+        MakeButton(this, "Renshu", QStringLiteral("苦手を練習"), TwipsRect(2400, 5400, 2055, 495));
+    Renshu->setAutoDefault(false);
+    connect(Renshu, &QPushButton::clicked, this, &History::RenshuClick);
+
+    Closer = MakeButton(this, "Closer", QStringLiteral("閉じる"), TwipsRect(4560, 5400, 2055, 495));
+    connect(Closer, &QPushButton::clicked, this, &History::CloserClick);
+
+    // A screen reader starts with the heading: it is the window's description, and the focus
+    // starts beside it, on the drop-down that chooses what it names.
+    setTabOrder(Combo1, Map1);
+    setTabOrder(Map1, Renshu);
+    setTabOrder(Renshu, Closer);
+    Combo1->setFocus();
+
+    Reload();
+}
+
+void History::Reload() {
+    read_ = sorobina::ReadHistory(host_, summary_);
+    failures_ += state_.historyFailures;
+    state_.historyFailures.clear();
+    ShowRange();
+}
+
+void History::ShowRange() {
+    points = PlotPoints(summary_.runsOf(mode_, level_, range_), mode_);
+    cells = MapCells(summary_.ranges[range_], range_);
+    slowest = SlowestPairs(cells, 5);
+    classes = CountClasses(cells);
+
+    Label1->setText(ListName(mode_, level_) + QStringLiteral("　範囲 ") + RangeText(range_));
+    setAccessibleDescription(Label1->text());
+    Plot1->setRuns(points, mode_, state_.records.at(mode_, level_, RecordTable::Ranks).Score);
+    Map1->setCells(cells, range_);
     Label2->setText(SlowestText(slowest));
 
     std::int64_t questions = 0;
     for (const MapCell& cell : cells)
         questions += cell.asked;
-    Label3 = MakeLabel(this, "Label3", u"件数", TwipsRect(4320, 4560, 2295, 720), 11);
-    QString counts = QStringLiteral("対局 %1 回\n問題 %2 問").arg(points.size()).arg(questions);
-    if (summary.skippedLines > 0)
-        counts += QStringLiteral("\n読めない行 %1").arg(summary.skippedLines);
+    QString counts = QStringLiteral("対局 %1 回\n問題 %2 問\n覚えた %3・まだ %4\n未出題 %5")
+                         .arg(points.size())
+                         .arg(questions)
+                         .arg(classes.known)
+                         .arg(classes.notYetKnown)
+                         .arg(classes.fresh);
+    if (summary_.skippedLines > 0)
+        counts += QStringLiteral("\n読めない行 %1").arg(summary_.skippedLines);
     Label3->setText(counts);
 
-    QStringList notes = state.historyFailures;
-    state.historyFailures.clear();
-    if (!read.ok())
+    QStringList notes = failures_;
+    if (!read_.ok())
         notes.prepend(QStringLiteral("%1 を読めませんでした: %2")
-                          .arg(QLatin1String(HistoryFileName), read.error()));
-    Label4 = MakeLabel(this, "Label4", u"お知らせ", TwipsRect(240, 5340, 4200, 600), 9);
-    SetForeColor(*Label4, QColor(255, 0, 0));
+                          .arg(QLatin1String(HistoryFileName), read_.error()));
     Label4->setText(notes.join(QLatin1Char('\n')));
     Label4->setToolTip(Label4->text());
 
-    Closer = new QPushButton(QStringLiteral("閉じる"), this);
-    Closer->setObjectName(QStringLiteral("Closer"));
-    Closer->setAccessibleName(Closer->text());
-    Closer->setGeometry(TwipsRect(4560, 5400, 2055, 495));
-    Closer->setFont(ScreenFont(PGothic, 18));
-    connect(Closer, &QPushButton::clicked, this, &History::CloserClick);
-
-    for (QLabel* label : {Label1, Label2, Label3, Label4})
+    for (QLabel* label : {Label1, Label2, Label3, Label4, Label5})
         label->setAccessibleDescription(label->text());
+}
+
+void History::Combo1Change(int index) {
+    if (index < 0 || index >= int(NumberRanges.size()) || index == range_)
+        return;
+    range_ = static_cast<std::uint8_t>(index);
+    Combo1->setCurrentIndex(index);
+    ShowRange();
+}
+
+void History::RenshuClick() {
+    Practice practice(host_, summary_.ranges[range_], range_, state_.historyFailures, this);
+    host_.showModal(practice, this);
+    Reload();
 }
 
 void History::CloserClick() {

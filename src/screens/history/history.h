@@ -1,42 +1,69 @@
 #pragma once
 
+#include "host/host.h"
 #include "model/game_mode.h"
 #include "model/history_summary.h"
 
 #include <QDialog>
+#include <QStringList>
 #include <cstdint>
 
+class QComboBox;
 class QLabel;
 class QPushButton;
 
 namespace sorobina {
 
 class HistoryPlot;
-class Host;
 class PairMap;
 struct GameState;
 
-// 成績: the history of one list of the records viewer, read afresh from the history file at
-// each opening. The map shows the pairs of the settings' range.
+// 成績: the history of one list of the records viewer on one range, read afresh from the
+// history file at each opening. The plot shows the list's runs on the range; the map, the
+// slowest pairs and the counts show the range's pairs over every mode and level. The range
+// starts at the settings' one; 苦手を練習 starts a practice run on it.
 class History : public QDialog {
     Q_OBJECT
 public:
     History(Host& host, GameState& state, GameMode mode, int level, QWidget* parent);
 
+    // Shows the range of the drop-down's index.
+    void Combo1Change(int index);
+    void RenshuClick();
     void CloserClick();
 
+    std::uint8_t range() const { return range_; }
+
     QLabel* Label1;     // the list and the range
+    QLabel* Label5;     // 範囲
+    QComboBox* Combo1;  // the range shown
     HistoryPlot* Plot1; // results by date
     PairMap* Map1;      // the pairs
     QLabel* Label2;     // the slowest pairs
-    QLabel* Label3;     // how many runs and questions
+    QLabel* Label3;     // how many runs, questions and pairs of each class
     QLabel* Label4;     // what could not be read or written
+    QPushButton* Renshu;
     QPushButton* Closer;
 
     // What the screen shows, as computed from the history.
     std::vector<PlotPoint> points;
     std::vector<MapCell> cells;
     std::vector<MapCell> slowest;
+    ClassCounts classes;
+
+private:
+    void Reload();
+    void ShowRange();
+
+    Host& host_;
+    GameState& state_;
+    GameMode mode_;
+    int level_;
+    std::uint8_t range_;
+    HistorySummary summary_;
+    Status read_;
+    // Runs that could not be written, taken from the game state to be said here.
+    QStringList failures_;
 };
 
 } // namespace sorobina

@@ -34,6 +34,14 @@ QColor Blend(const QColor& a, const QColor& b, double t) {
                             float(a.blueF() + (b.blueF() - a.blueF()) * t));
 }
 
+// The mark of a pair whose last asking had a wrong answer: a black square in the middle of
+// its box, a third of a cell of size wide.
+void DrawMark(QPainter& painter, const QRect& box, int size) {
+    const int dot = std::max(2, size / 3);
+    painter.fillRect(QRect(box.center() - QPoint(dot / 2, dot / 2), QSize(dot, dot)),
+                     QColor(0, 0, 0));
+}
+
 QString Seconds(double tenths) {
     return QString::number(tenths / 10.0, 'f', 1);
 }
@@ -170,6 +178,17 @@ bool PairMap::event(QEvent* event) {
     return QWidget::event(event);
 }
 
+PairMap::Legend PairMap::LegendBoxes() const {
+    // Beside the grid; its cells at least a readable size.
+    const int size = cellSize();
+    const int left = Labels + count_ * size + 8;
+    const int box = std::clamp(size, 12, 24);
+    const int bottom = Labels + std::max(count_ * size, 80);
+    const QRect mark(left, bottom - box, box, box);
+    const QRect grey(left, mark.top() - 6 - box, box, box);
+    return {QRect(left, Labels, 12, grey.top() - 8 - Labels), grey, mark};
+}
+
 void PairMap::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setFont(ScreenFont(PGothic, 7));
@@ -180,11 +199,8 @@ void PairMap::paintEvent(QPaintEvent*) {
     for (const MapCell& cell : cells_) {
         const QRect box(CellCorner(cell.first, cell.second), QSize(size, size));
         painter.fillRect(box, CellColour(cell));
-        if (cell.lastWrong) {
-            const int dot = std::max(2, size / 3);
-            painter.fillRect(QRect(box.center() - QPoint(dot / 2, dot / 2), QSize(dot, dot)),
-                             QColor(0, 0, 0));
-        }
+        if (cell.lastWrong)
+            DrawMark(painter, box, size);
     }
 
     if (chosen_) {
@@ -207,34 +223,31 @@ void PairMap::paintEvent(QPaintEvent*) {
                          Qt::AlignRight | Qt::AlignVCenter, label);
     }
 
-    const int legendLeft = Labels + count_ * size + 8;
-    const int barHeight = std::max(40, count_ * size - 40);
-    const QRect bar(legendLeft, Labels, 12, barHeight);
+    const auto [bar, grey, mark] = LegendBoxes();
     QLinearGradient gradient(bar.topLeft(), bar.bottomLeft());
     gradient.setColorAt(0, Fast);
     gradient.setColorAt(0.5, Middle);
     gradient.setColorAt(1, Slow);
     painter.fillRect(bar, gradient);
     painter.drawRect(bar.adjusted(0, 0, -1, -1));
-    const int textLeft = bar.right() + 3;
+    const int textLeft = mark.right() + 4;
     const int textWidth = width() - textLeft;
-    painter.drawText(QRect(textLeft, bar.top() - 2, textWidth, 12), Qt::AlignLeft | Qt::AlignTop,
-                     QStringLiteral("0 秒"));
-    painter.drawText(QRect(textLeft, bar.center().y() - 6, textWidth, 12),
+    const int barText = bar.right() + 3;
+    painter.drawText(QRect(barText, bar.top() - 2, width() - barText, 12),
+                     Qt::AlignLeft | Qt::AlignTop, QStringLiteral("0 秒"));
+    painter.drawText(QRect(barText, bar.center().y() - 6, width() - barText, 12),
                      Qt::AlignLeft | Qt::AlignVCenter,
                      QStringLiteral("%1 秒").arg(QString::number(scaleSeconds_ / 2.0, 'g', 3)));
-    painter.drawText(QRect(textLeft, bar.bottom() - 10, textWidth, 12),
+    painter.drawText(QRect(barText, bar.bottom() - 10, width() - barText, 12),
                      Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("%1 秒").arg(scaleSeconds_));
 
-    const QRect grey(legendLeft, bar.bottom() + 8, 12, 12);
     painter.fillRect(grey, NeverAsked);
-    painter.drawText(QRect(textLeft, grey.top(), textWidth, 12), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("未出題"));
-    const QRect mark(legendLeft, grey.bottom() + 6, 12, 12);
+    painter.drawText(QRect(textLeft, grey.top(), textWidth, grey.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("未出題"));
     painter.fillRect(mark, Middle);
-    painter.fillRect(QRect(mark.center() - QPoint(2, 2), QSize(4, 4)), QColor(0, 0, 0));
-    painter.drawText(QRect(textLeft, mark.top(), textWidth, 12), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("前回誤答"));
+    DrawMark(painter, mark, size);
+    painter.drawText(QRect(textLeft, mark.top(), textWidth, mark.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("前回誤答"));
 }
 
 } // namespace sorobina

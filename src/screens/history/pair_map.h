@@ -28,6 +28,15 @@ public:
     int ScaleSeconds() const { return scaleSeconds_; }
     QColor CellColour(const MapCell& cell) const;
 
+    // The legend's boxes: the scale, a cell never asked and a cell with the mark of a wrong
+    // last asking, drawn as the map draws its cells.
+    struct Legend {
+        QRect bar;
+        QRect grey;
+        QRect mark;
+    };
+    Legend LegendBoxes() const;
+
     // 「たして 7 かけて 12 → 3と4: 5 回、中央値 2.3 秒、誤答 1」
     static QString CellText(const MapCell& cell);
     // The cell the keys have chosen, if any.

@@ -8,7 +8,9 @@
 #include "screens/records/records.h"
 #include "support/test_files.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -59,6 +61,17 @@ QByteArray ScreenFixture() {
            "2026-12-02T20:00:00+09:00,normal,1,1,5,3,2,1,2,446,1,timeover\r\n";
 }
 
+// A cleared 20-question Contest run of total tenths on range, each question on 1 and 2.
+QByteArray ContestRun(const char* started, int total, int range) {
+    QByteArray lines;
+    for (int q = 1; q <= 20; ++q)
+        lines += QByteArray(started) + ",contest,1," + QByteArray::number(range) + ',' +
+                 QByteArray::number(q) + ",3,2,1,2," +
+                 QByteArray::number(q < 20 ? total / 20 : total - 19 * (total / 20)) +
+                 ",0,right\r\n";
+    return lines;
+}
+
 } // namespace
 
 class TestHistory : public QObject {
@@ -73,7 +86,11 @@ private slots:
     void failedAppendIsSaidOnceAndTheGameGoesOn();
     void recordsViewerOpensTheHistoryOfItsList();
     void screenShowsTheHistory();
+    void rangesOneAtATime();
+    void plotScaledToTheRuns();
+    void headingIsReadFirst();
     void mapCells();
+    void legendMarkAsOnTheMap();
 
 private:
     qsizetype windows_ = 0;
@@ -151,7 +168,7 @@ void TestHistory::battleAppendsItsRows() {
     // The result the history gives the run is the one the game ranked.
     HistorySummary summary;
     QVERIFY(ReadHistory(rig.host, summary).ok());
-    const std::vector<HistoryRun>& runs = summary.of(mode, rig.state.battle.Level).runs;
+    const std::vector<HistoryRun>& runs = summary.runsOf(mode, rig.state.battle.Level, 1);
     QCOMPARE(runs.size(), std::size_t{1});
     QCOMPARE(runs[0].result, rig.state.battle.Score);
 
@@ -279,15 +296,25 @@ void TestHistory::screenShowsTheHistory() {
 
     QCOMPARE(history.points.size(), std::size_t{2});
     QCOMPARE(history.points[1].result, 4);
-    QCOMPARE(history.Label2->text(), QStringLiteral("遅いペア\n1. 2と9  8.0 秒\n2. 6と7  5.5 秒\n"
-                                                    "3. 3と4  2.3 秒"));
-    QCOMPARE(history.Label3->text(), QStringLiteral("対局 2 回\n問題 9 問"));
+    // Never answered right, then wrong the last time, then the slowest; 5 and 5, on screen at
+    // the end of the first run, was never asked.
+    QCOMPARE(history.Label2->text(),
+             QStringLiteral("遅いペア\n1. 1と2  未正解\n2. 6と7  5.5 秒 ■\n3. 2と9  8.0 秒\n"
+                            "4. 3と4  2.3 秒"));
+    QCOMPARE(history.Label3->text(),
+             QStringLiteral("対局 2 回\n問題 8 問\n覚えた 1・まだ 3\n未出題 41"));
     QCOMPARE(history.Label4->text(), QString());
     QCOMPARE(history.Plot1->accessibleDescription(),
              QStringLiteral("2 回、最新 4問、最高 4問、20位 2問"));
     QCOMPARE(history.Map1->accessibleDescription(),
-             QStringLiteral("45 組のうち出題 5 組、前回誤答 2 組、目盛り 0 から 8 秒"));
+             QStringLiteral("45 組のうち出題 4 組、前回誤答 2 組、目盛り 0 から 8 秒"));
     for (QWidget* widget : history.findChildren<QWidget*>()) {
+        // The drop-down's list, a window of its own, is Qt's.
+        QWidget* owner = widget->parentWidget();
+        while (owner && owner != history.Combo1)
+            owner = owner->parentWidget();
+        if (owner)
+            continue;
         QVERIFY2(!widget->objectName().isEmpty(), widget->metaObject()->className());
         if (qobject_cast<QLabel*>(widget))
             QCOMPARE(widget->accessibleDescription(), static_cast<QLabel*>(widget)->text());
@@ -307,6 +334,147 @@ void TestHistory::screenShowsTheHistory() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     history.Closer->click();
     QVERIFY(!history.isVisible());
+}
+
+void TestHistory::rangesOneAtATime() {
+    const WorkFolder work;
+    QVERIFY(work.isValid());
+    ScriptedHost host;
+    host.appFolder = work.path();
+    GameState state;
+    SetDefaultSettings(state.settings, work.path());
+    state.settings.RangeIndex = 3;
+    // The screen's Normal runs on 1..9, and one on 0..20 with 3 and 4 slow.
+    QVERIFY(Put(work.filePath(QLatin1String(HistoryFileName)),
+                ScreenFixture() +
+                    "2026-12-03T20:00:00+09:00,normal,1,3,1,7,12,3,4,99,0,right\r\n"
+                    "2026-12-03T20:00:00+09:00,normal,1,3,2,0,0,0,0,501,1,timeover\r\n"));
+
+    History history(host, state, GameMode::Normal, 1, nullptr);
+    // The drop-down in the heading's row, at its right; the heading narrowed to leave it room.
+    QCOMPARE(history.range(), 3);
+    QCOMPARE(history.Combo1->currentText(), QStringLiteral("0...20"));
+    QCOMPARE(history.Combo1->count(), 7);
+    QCOMPARE(history.Combo1->itemText(6), QStringLiteral("-20...20"));
+    QCOMPARE(history.Combo1->accessibleName(), QStringLiteral("範囲"));
+    QCOMPARE(history.Label5->text(), QStringLiteral("範囲"));
+    QCOMPARE(history.Label5->buddy(), history.Combo1);
+    QVERIFY(history.Combo1->geometry().top() < history.Label1->geometry().bottom());
+    QCOMPARE(history.Combo1->geometry().right(), history.Plot1->geometry().right());
+    QVERIFY(history.Label1->geometry().right() < history.Label5->geometry().left());
+    QVERIFY(history.Label5->geometry().right() < history.Combo1->geometry().left());
+
+    QCOMPARE(history.Label1->text(), QStringLiteral("ノーマル 1分モード　範囲 0...20"));
+    QCOMPARE(history.points.size(), std::size_t{1});
+    QCOMPARE(history.points[0].result, 1);
+    QCOMPARE(history.cells.size(), std::size_t{230});
+    QCOMPARE(history.Label2->text(), QStringLiteral("遅いペア\n1. 3と4  9.9 秒"));
+    QCOMPARE(history.Label3->text(),
+             QStringLiteral("対局 1 回\n問題 1 問\n覚えた 0・まだ 1\n未出題 229"));
+
+    // Another range: its runs and its pairs, the others' left out.
+    history.Combo1->setCurrentIndex(1);
+    QCOMPARE(history.range(), 3);
+    history.Combo1Change(1);
+    QCOMPARE(history.range(), 1);
+    QCOMPARE(history.Label1->text(), QStringLiteral("ノーマル 1分モード　範囲 1...9"));
+    QCOMPARE(history.accessibleDescription(), history.Label1->text());
+    QCOMPARE(history.points.size(), std::size_t{2});
+    QCOMPARE(history.cells.size(), std::size_t{45});
+    QCOMPARE(history.Label2->text().count(QLatin1Char('\n')), 4);
+    QCOMPARE(state.settings.RangeIndex, 3);
+    // Choosing it by the keyboard, as the drop-down reports it.
+    history.Combo1->setCurrentIndex(6);
+    emit history.Combo1->activated(6);
+    QCOMPARE(history.range(), 6);
+    QCOMPARE(history.cells.size(), std::size_t{41 * 42 / 2 - 1});
+    QCOMPARE(history.Label2->text(), QStringLiteral("遅いペア\nまだありません"));
+    QCOMPARE(history.Plot1->accessibleDescription(), QStringLiteral("20位 0問"));
+}
+
+void TestHistory::plotScaledToTheRuns() {
+    const WorkFolder work;
+    QVERIFY(work.isValid());
+    ScriptedHost host;
+    host.appFolder = work.path();
+    GameState state;
+    SetDefaultSettings(state.settings, work.path());
+    // Rank 20 of Contest 20 questions at 7分50秒0; two runs of 13.5 and 28.3 seconds.
+    state.records.at(GameMode::Contest, 1, 20).Score = 4700;
+    QVERIFY(Put(work.filePath(QLatin1String(HistoryFileName)),
+                QByteArray(HistoryHeader) + ContestRun("2026-12-20T09:41:07+09:00", 283, 1) +
+                    ContestRun("2026-12-20T10:15:00+09:00", 135, 1) +
+                    ContestRun("2026-12-20T10:30:00+09:00", 99, 2)));
+
+    History history(host, state, GameMode::Contest, 1, nullptr);
+    QCOMPARE(history.points.size(), std::size_t{2});
+    const PlotScale& scale = history.Plot1->scale();
+    QCOMPARE(scale.rule, PlotScale::Place::BelowBottom);
+    QVERIFY(scale.low > 100 && scale.high < 300);
+    QCOMPARE(history.Plot1->RuleNote(), QStringLiteral("20位 7分50秒0 ↓"));
+    QStringList labels;
+    for (std::int32_t tick : scale.ticks)
+        labels << HistoryPlot::AxisText(GameMode::Contest, tick);
+    QCOMPARE(labels, (QStringList{"15秒", "20秒", "25秒"}));
+    // Both runs on one morning in Tokyo: times of day where the test runs, unless midnight
+    // lies between them there.
+    const TimeLabels times = history.Plot1->timeLabels();
+    const QDateTime first = QDateTime::fromMSecsSinceEpoch(history.points[0].startedMs);
+    const QDateTime last = QDateTime::fromMSecsSinceEpoch(history.points[1].startedMs);
+    const bool oneDay = first.date() == last.date();
+    QCOMPARE(times.first, first.toString(oneDay ? QStringLiteral("yyyy-MM-dd HH:mm")
+                                                : QStringLiteral("yyyy-MM-dd")));
+    QCOMPARE(times.last,
+             last.toString(oneDay ? QStringLiteral("HH:mm") : QStringLiteral("yyyy-MM-dd")));
+    QCOMPARE(HistoryPlot::AxisText(GameMode::Contest, 600), QStringLiteral("1分"));
+    QCOMPARE(HistoryPlot::AxisText(GameMode::Contest, 750), QStringLiteral("1分15秒"));
+    QCOMPARE(HistoryPlot::AxisText(GameMode::Contest, 125), QStringLiteral("12.5秒"));
+    QCOMPARE(HistoryPlot::AxisText(GameMode::Survival, 1500), QStringLiteral("1500点"));
+
+    // Inside the scale, the rule is drawn and needs no note.
+    state.records.at(GameMode::Contest, 1, 20).Score = 200;
+    History inside(host, state, GameMode::Contest, 1, nullptr);
+    QCOMPARE(inside.Plot1->scale().rule, PlotScale::Place::Inside);
+    QCOMPARE(inside.Plot1->RuleNote(), QString());
+    inside.show();
+    QVERIFY(!inside.Plot1->grab().isNull());
+}
+
+void TestHistory::headingIsReadFirst() {
+    const WorkFolder work;
+    QVERIFY(work.isValid());
+    ScriptedHost host;
+    host.appFolder = work.path();
+    GameState state;
+    SetDefaultSettings(state.settings, work.path());
+    QVERIFY(Put(work.filePath(QLatin1String(HistoryFileName)), ScreenFixture()));
+    History history(host, state, GameMode::Normal, 1, nullptr);
+    history.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&history));
+
+    // A screen reader says the window with its description, the heading, then what has the
+    // focus: the drop-down beside the heading. Read in order, the heading comes first.
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&history);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("成績"));
+    QCOMPARE(window->text(QAccessible::Description),
+             QStringLiteral("ノーマル 1分モード　範囲 1...9"));
+    QCOMPARE(window->child(0)->object(), history.Label1);
+    QCOMPARE(history.focusWidget(), history.Combo1);
+    // Labelled 範囲 (Qt names a drop-down by its label on Linux, by its accessible name on
+    // Windows), reading the range it shows.
+    QAccessibleInterface* combo = QAccessible::queryAccessibleInterface(history.Combo1);
+    QCOMPARE(combo->text(QAccessible::Value), QStringLiteral("1...9"));
+    const auto labels = combo->relations(QAccessible::Label);
+    QVERIFY(std::any_of(labels.begin(), labels.end(),
+                        [&history](const auto& r) { return r.first->object() == history.Label5; }));
+    // Tab goes on to the map, the practice and 閉じる.
+    QStringList order;
+    for (int i = 0; i < 4; ++i) {
+        order << history.focusWidget()->objectName();
+        QTest::keyClick(history.focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(order, (QStringList{"Combo1", "Map1", "Renshu", "Closer"}));
+    QCOMPARE(history.focusWidget(), history.Combo1);
 }
 
 void TestHistory::mapCells() {
@@ -360,6 +528,37 @@ void TestHistory::mapCells() {
     QToolTip::hideText();
     QTRY_VERIFY(!QToolTip::isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The legend's mark is the mark of a cell, in its size.
+void TestHistory::legendMarkAsOnTheMap() {
+    for (const std::uint8_t range : {0, 1, 6}) {
+        PairMap map(nullptr);
+        map.resize(268, 168);
+        std::vector<MapCell> cells;
+        ForEachRangePair(range, [&cells](std::int16_t first, std::int16_t second) {
+            cells.push_back({first, second, 0, 0, false, std::nullopt, PairClass::New});
+        });
+        cells[1] = {cells[1].first, cells[1].second, 2, 1, true, 30.0, PairClass::NotYetKnown};
+        map.setCells(cells, range);
+        const QImage image = map.grab().toImage();
+        const auto black = [&image](const QRect& box) {
+            int count = 0;
+            for (int y = box.top(); y <= box.bottom(); ++y)
+                for (int x = box.left(); x <= box.right(); ++x)
+                    count += image.pixelColor(x, y) == QColor(0, 0, 0);
+            return count;
+        };
+        const int size = map.CellCorner(cells[0].first + 1, cells[0].second).x() -
+                         map.CellCorner(cells[0].first, cells[0].second).x();
+        const QRect cell(map.CellCorner(cells[1].first, cells[1].second), QSize(size, size));
+        const PairMap::Legend legend = map.LegendBoxes();
+        QVERIFY2(black(cell) > 0, qPrintable(QString::number(range)));
+        QCOMPARE(black(legend.mark), black(cell));
+        QCOMPARE(black(legend.grey), 0);
+        QVERIFY(legend.mark.height() >= 12 && legend.mark.bottom() < map.height());
+        QVERIFY(legend.bar.height() > 24);
+    }
 }
 
 QTEST_MAIN(TestHistory)
