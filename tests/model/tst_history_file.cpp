@@ -221,13 +221,13 @@ void TestHistoryFile::lastLineWithoutItsLineEnd() {
     HistorySummary summary;
     QVERIFY(ReadHistory(host, summary).ok());
     QCOMPARE(summary.skippedLines, whole ? 0 : 1);
-    const ListHistory& contest = summary.of(GameMode::Contest, 1);
+    const std::vector<HistoryRun>& contest = summary.runsOf(GameMode::Contest, 1, 1);
     if (whole)
-        QCOMPARE(contest.runs,
+        QCOMPARE(contest,
                  (std::vector<HistoryRun>{{TimeStampMs("2026-12-20T10:00:00+09:00"), 200}}));
     else
-        QVERIFY(contest.runs.empty());
-    QCOMPARE(contest.pair(1, 2).asked, whole ? 20 : 19);
+        QVERIFY(contest.empty());
+    QCOMPARE(summary.ranges[1].pair(1, 2).asked, whole ? 20 : 19);
 }
 
 void TestHistoryFile::appendStartsANewFileWithTheHeader() {
