@@ -7,8 +7,10 @@
 #
 # Steps may be named to run only those: qt build test zip installer try (the default), and
 # screens, which takes the README's pictures of the Windows game. Environment:
-#   SOROBINA_CACHE  where the Qt build is kept (default ${XDG_CACHE_HOME:-~/.cache}/sorobina)
-#   SOROBINA_JOBS   build parallelism (default: all cores)
+#   SOROBINA_CACHE     where the Qt build is kept (default ${XDG_CACHE_HOME:-~/.cache}/sorobina)
+#   SOROBINA_PREBUILT  the one folder to look in for a Qt for Windows built before (see
+#                      prebuilt_dirs; empty: build Qt from source)
+#   SOROBINA_JOBS      build parallelism (default: all cores)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -32,6 +34,9 @@ install_packages() {
 }
 
 # Qt for Windows must be the version of Debian's own Qt, whose moc, rcc and uic it uses.
+# The flags and cmake/mingw-w64-x86_64.cmake make the key in the prefix's name: changing either
+# misses the prebuilt Qt for CI (prebuilt_dirs) and brings back the whole Qt build, about 35
+# minutes on 2 cores.
 qt_version=
 qt_flags=()
 qt_prefix=
@@ -112,6 +117,78 @@ The code of other projects built into the Qt libraries and its licences are in 3
 EOF
 }
 
+# Folders that may hold a Qt for Windows that this script built, as <prefix name>.tar.xz with
+# SHA256SUMS beside it: a cache for CI machines. SOROBINA_PREBUILT names the one folder to look
+# in; without it, ../shared/cache beside this project, beside its main working tree (for a git
+# worktree) and beside the local repository it was cloned from.
+prebuilt_dirs() {
+  if [ -n "${SOROBINA_PREBUILT+set}" ]; then
+    [ -z "$SOROBINA_PREBUILT" ] || echo "$SOROBINA_PREBUILT"
+    return
+  fi
+  local origin repo common
+  origin=$(git -C "$root" remote get-url origin 2>/dev/null) || origin=
+  for repo in "$root" "${origin#file://}"; do
+    [ -d "$repo" ] || continue
+    echo "$repo/../shared/cache"
+    common=$(git -C "$repo" rev-parse --path-format=absolute --git-common-dir 2>/dev/null) || continue
+    [ "$(basename "$common")" != .git ] || echo "$(dirname "$common")/../shared/cache"
+  done
+}
+
+# Qt's files name the cache it was built in: its prefix, and its source and build folders
+# (removed after the build). Unpacked into another cache, they must name this one, or the game's
+# build would chain to a toolchain file that is not there.
+relocate_qt() {
+  local tree=$1 old
+  old=$(sed -n 's|^set(__qt_initially_configured_toolchain_file "\(.*\)/[^/]*/mingw-w64-x86_64\.cmake")$|\1|p' \
+    "$tree/lib/cmake/Qt6/qt.toolchain.cmake")
+  [ -n "$old" ] || { echo "$tree: no prefix in qt.toolchain.cmake" >&2; return 1; }
+  if [ "$old" != "$(dirname "$qt_prefix")" ]; then
+    # shellcheck disable=SC2016  # perl expands them
+    grep -rlIZF -- "$old/" "$tree" |
+      OLD=$old/ NEW=$(dirname "$qt_prefix")/ xargs -0 perl -pi -e 's/\Q$ENV{OLD}\E/$ENV{NEW}/g' ||
+      return 1
+  fi
+  # Relative to the file's folder and to the host prefix, which differ with the depth.
+  sed -i -e "s|^HostPrefix=.*|HostPrefix=$(realpath -m --relative-to="$qt_prefix/bin" /usr)|" \
+    -e "s|^HostData=.*|HostData=$(realpath -m --relative-to=/usr "$qt_prefix")|" \
+    "$tree/bin/target_qt.conf"
+}
+
+# Unpacks the first prebuilt Qt whose name is the prefix's and whose checksum matches into the
+# cache, under build_qt's lock: into a folder of its own, renamed into place and marked complete
+# only when whole. Fails when there is none.
+unpack_prebuilt_qt() {
+  local name dir tarball tmp
+  name=$(basename "$qt_prefix")
+  while IFS= read -r dir; do
+    tarball=$dir/$name.tar.xz
+    [ -f "$tarball" ] || continue
+    if ! (cd "$dir" && awk -v f="$name.tar.xz" '$2 == f || $2 == "*" f' SHA256SUMS 2>/dev/null |
+      sha256sum -c --status 2>/dev/null); then
+      echo "$tarball does not match its SHA256SUMS: not used" >&2
+      continue
+    fi
+    echo "Unpacking Qt $qt_version for Windows from $tarball into $qt_prefix"
+    tmp=$cache/unpack-$name
+    rm -rf "$tmp" && mkdir -p "$tmp"
+    if ! tar -xJf "$tarball" -C "$tmp" || [ ! -d "$tmp/$name" ]; then
+      echo "$tarball does not hold $name/: not used" >&2
+      rm -rf "$tmp"
+      continue
+    fi
+    rm -f "$tmp/$name/.complete"
+    relocate_qt "$tmp/$name" || { rm -rf "$tmp"; continue; }
+    rm -rf "$qt_prefix"
+    mv "$tmp/$name" "$qt_prefix"
+    rm -rf "$tmp"
+    touch "$qt_prefix/.complete"
+    return 0
+  done < <(prebuilt_dirs)
+  return 1
+}
+
 build_qt() {
   qt_setup
   # One build at a time in a cache; a second run waits and then finds it done.
@@ -120,6 +197,10 @@ build_qt() {
   flock 9
   if [ -f "$qt_prefix/.complete" ]; then
     echo "Qt for Windows: $qt_prefix"
+    exec 9>&-
+    return
+  fi
+  if unpack_prebuilt_qt; then
     exec 9>&-
     return
   fi
@@ -434,8 +515,9 @@ main() {
   trap wine_down EXIT
   install_packages
   # Failed tests or checks do not stop the packing; they fail the run at the end.
-  local failed=0
+  local failed=0 start
   for step in "${steps[@]}"; do
+    start=$SECONDS
     case $step in
       qt) build_qt ;;
       build) build_game ;;
@@ -446,6 +528,7 @@ main() {
       screens) take_screens ;;
       *) echo "unknown step: $step" >&2; exit 2 ;;
     esac
+    echo "== windows.sh $step: $((SECONDS - start)) s"
   done
   [ -z "$case_totals" ] || echo "$case_totals"
   return "$failed"
