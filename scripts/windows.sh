@@ -347,16 +347,49 @@ title_window() {
   return 1
 }
 
-# Closes the game as a player's close button does, and waits for it to end.
-close_game() {
-  local pid=$1
-  wine taskkill /im sorobina.exe >/dev/null 2>&1 || true
-  for _ in $(seq 60); do
-    kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null || true; return 0; }
-    sleep 0.5
+# Retries a check until it holds, for at most the seconds given; says what it waited for when it
+# gives up.
+within() { # seconds what command...
+  local deadline=$((SECONDS + $1))
+  until "${@:3}"; do
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      echo "  gave up after $1 s waiting for $2" >&2
+      return 1
+    fi
+    sleep 0.25
   done
-  echo "the game did not end on a close request" >&2
-  return 1
+}
+
+# Whether no process of this Wine prefix matches pgrep's arguments; the other Wine prefixes of
+# the machine run programs of the same names.
+no_wine_process() {
+  local pid
+  for pid in $(pgrep "$@"); do
+    tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX" && return 1
+  done
+  return 0
+}
+
+# shellcheck disable=SC2317  # run through within
+gone() { ! kill -0 "$1" 2>/dev/null; }
+
+# Closes the game as a player's close button does and waits for the game's own process to end,
+# and then for the launcher's: a launcher may return before the game is done (start /wait
+# does at once for a Start menu entry).
+close_game() { # launcher-pid
+  if no_wine_process -x sorobina.exe; then
+    echo "  no sorobina.exe runs in $WINEPREFIX" >&2
+    return 1
+  fi
+  wine taskkill /im sorobina.exe >/dev/null 2>&1 || true
+  within 60 "sorobina.exe to end on a close request" no_wine_process -x sorobina.exe &&
+    within 30 "the game's launcher to end" gone "$1" || return 1
+  wait "$1" 2>/dev/null || true
+}
+
+# shellcheck disable=SC2317  # run through expect
+holds() { # file expected-file
+  within 10 "$1 to be written whole" cmp -s "$1" "$2"
 }
 
 check=0
@@ -372,37 +405,43 @@ size_is() {
   [ "$geometry" = "$2" ] || { echo "  the window is $geometry" >&2; return 1; }
 }
 
+# What every try does with the game: starts it by the command in the folder given, with its
+# error output into the log, looks for its title screen, closes it with 終了 and looks for the
+# records that 終了 writes.
+try_game() { # title-check records-check records-folder log folder command...
+  local pid id
+  (cd "$5" && exec "${@:6}") >/dev/null 2>"$4" &
+  pid=$!
+  id=$(title_window) || true
+  expect "$1" size_is "$id" 441x393
+  expect "the game ends on 終了" close_game "$pid"
+  expect "$2" holds "$3/Sorobina.dat" fuzz/corpus/records/built-in
+}
+
 # The ZIP unpacked into an empty folder: the title screen, and the records that the first
 # close writes, once plain and once with the backup in the marker's temporary folder.
 try_zip() {
   wine_up
-  local zip app id pid temp log
+  local zip app temp log
   zip=$(zip_name)
   rm -rf "$build/try-zip" && mkdir -p "$build/try-zip"
   unzip -q "$zip" -d "$build/try-zip"
   app=$build/try-zip/$(basename "$zip" .zip)
   echo "The ZIP, unpacked into $app:"
-  (cd "$app" && exec wine sorobina.exe) >/dev/null 2>&1 &
-  pid=$!
-  id=$(title_window)
-  expect "the title screen is 441x393" size_is "$id" 441x393
-  expect "the game ends on 終了" close_game "$pid"
-  expect "終了 writes the built-in records" cmp -s "$app/Sorobina.dat" fuzz/corpus/records/built-in
+  try_game "the title screen is 441x393" "終了 writes the built-in records" "$app" /dev/null \
+    "$app" wine sorobina.exe
 
   rm -f "$app/Sorobina.dat"
   printf 'temp=>>\r\n' >"$app/Sorobina.ini"
   temp=$WINEPREFIX/drive_c/windows/temp
   rm -f "$temp"/[Ss]orobina.bak
   log=$build/try-zip/file-calls.log
-  (cd "$app" && WINEDEBUG=trace+file exec wine sorobina.exe) >/dev/null 2>"$log" &
-  pid=$!
-  title_window >/dev/null
-  expect "the game ends on 終了" close_game "$pid"
+  try_game "with temp=>> the title screen is 441x393 too" "the records are written" "$app" "$log" \
+    "$app" env WINEDEBUG=trace+file wine sorobina.exe
   expect "with temp=>> the backup goes through c:\\windows\\temp" \
     grep -qi 'c:\\\\windows\\\\temp\\\\sorobina\.bak' "$log"
   expect "nothing is left in c:\\windows\\temp" \
     test -z "$(find "$temp" -maxdepth 1 -iname 'sorobina*')"
-  expect "the records are written" cmp -s "$app/Sorobina.dat" fuzz/corpus/records/built-in
 }
 
 # A Windows path of this prefix as a path here.
@@ -413,32 +452,29 @@ wine_env() { wine cmd /c echo "%$1%" 2>/dev/null | tr -d '\r'; }
 # a silent uninstall that keeps the records.
 try_installer() {
   wine_up
-  local setup dir menu pid id uninstall
+  local setup dir menu uninstall name
   setup=$build/Sorobina-$(version)-setup.exe
   echo "The installer $setup:"
   wine "$setup" /S >/dev/null 2>&1
+  expect "the installer ends" \
+    within 60 "the installer to end" no_wine_process -f -- "$(basename "$setup")"
   dir=$(unix_path "$(wine_env LOCALAPPDATA)\\Programs\\Sorobina")
   menu=$(unix_path "$(wine_env APPDATA)\\Microsoft\\Windows\\Start Menu\\Programs\\Sorobina")
   expect "installs into the user's programs folder" test -f "$dir/sorobina.exe"
   expect "with the Qt platform plugin" test -f "$dir/platforms/qwindows.dll"
   expect "makes a Start menu entry" test -f "$menu/Sorobina.lnk"
   rm -f "$dir/Sorobina.dat"
-  (cd /tmp && exec wine start /wait /unix "$menu/Sorobina.lnk") >/dev/null 2>&1 &
-  pid=$!
-  id=$(title_window)
-  expect "the Start menu entry shows the title screen" size_is "$id" 441x393
-  expect "the game ends on 終了" close_game "$pid"
-  expect "終了 writes the records into the install folder" \
-    cmp -s "$dir/Sorobina.dat" fuzz/corpus/records/built-in
+  try_game "the Start menu entry shows the title screen" \
+    "終了 writes the records into the install folder" "$dir" /dev/null \
+    /tmp wine start /wait /unix "$menu/Sorobina.lnk"
   uninstall=$(wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Sorobina' \
     /v UninstallString 2>/dev/null | tr -d '\r' | sed -n 's/.*REG_SZ *//p' | tr -d '"')
   expect "registers its uninstaller for the user" test -n "$uninstall"
-  # The uninstaller runs on from a copy of itself in the temporary folder; wait for that.
   wine "$uninstall" /S >/dev/null 2>&1 || true
-  for _ in $(seq 120); do
-    pgrep -f '~nsu' >/dev/null || break
-    sleep 0.5
-  done
+  # It runs on from a copy of itself in the temporary folder (~nsu*.tmp).
+  name=${uninstall##*\\}
+  expect "the uninstaller ends" within 60 "the uninstaller and its copy to end" \
+    no_wine_process -f -- "${name//./\\.}|~nsu"
   expect "the uninstaller removes the game" test ! -e "$dir/sorobina.exe"
   expect "and its Qt files" test ! -e "$dir/platforms/qwindows.dll"
   expect "and the Start menu entry" test ! -e "$menu/Sorobina.lnk"
