@@ -272,7 +272,24 @@ wine_up() {
   # One server and its services for the whole run, up before the tests start: programs that
   # start a server together can stall for minutes.
   wineserver -p
-  wine cmd /c exit >/dev/null 2>&1
+  # No window manager runs on the virtual X server, and a window that Wine leaves to one waits
+  # 2 s for it each time it is shown or hidden: the tests' windows Wine frames itself, as
+  # Windows does. The game's own stay the window manager's, X windows of the size of their
+  # client area, which the tries measure.
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\AppDefaults\sorobina.exe\X11 Driver' /v Managed /d Y /f \
+    >/dev/null 2>&1
+  # The desktop's process (explorer.exe /desktop) keeps the error output of the program that
+  # started it, and lives until the last program on the desktop has ended: started by a test,
+  # it would hold that test's output open, and ctest would wait for it for minutes. So it is
+  # started here, and a program that only waits for a line that never comes keeps it up.
+  local fifo=$build/wine-desktop.fifo
+  rm -f "$fifo" && mkfifo "$fifo"
+  exec 8<>"$fifo"
+  rm "$fifo"
+  wine cmd /c "set /p line=" <&8 >/dev/null 2>&1 &
+  exec 8<&-
+  wine rundll32.exe user32.dll,GetDesktopWindow </dev/null >/dev/null 2>&1
 }
 
 # shellcheck disable=SC2317  # run by the EXIT trap
