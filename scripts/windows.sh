@@ -174,7 +174,7 @@ unpack_prebuilt_qt() {
     tmp=$cache/unpack-$name
     rm -rf "$tmp" && mkdir -p "$tmp"
     if ! tar -xJf "$tarball" -C "$tmp" || [ ! -d "$tmp/$name" ]; then
-      echo "$tarball does not hold $name/: not used" >&2
+      echo "$tarball could not be unpacked, or does not hold $name/: not used" >&2
       rm -rf "$tmp"
       continue
     fi
