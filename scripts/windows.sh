@@ -7,8 +7,10 @@
 #
 # Steps may be named to run only those: qt build test zip installer try (the default), and
 # screens, which takes the README's pictures of the Windows game. Environment:
-#   SOROBINA_CACHE  where the Qt build is kept (default ${XDG_CACHE_HOME:-~/.cache}/sorobina)
-#   SOROBINA_JOBS   build parallelism (default: all cores)
+#   SOROBINA_CACHE     where the Qt build is kept (default ${XDG_CACHE_HOME:-~/.cache}/sorobina)
+#   SOROBINA_PREBUILT  the one folder to look in for a Qt for Windows built before (see
+#                      prebuilt_dirs; empty: build Qt from source)
+#   SOROBINA_JOBS      build parallelism (default: all cores)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -32,6 +34,9 @@ install_packages() {
 }
 
 # Qt for Windows must be the version of Debian's own Qt, whose moc, rcc and uic it uses.
+# The flags and cmake/mingw-w64-x86_64.cmake make the key in the prefix's name: changing either
+# misses the prebuilt Qt for CI (prebuilt_dirs) and brings back the whole Qt build, about 35
+# minutes on 2 cores.
 qt_version=
 qt_flags=()
 qt_prefix=
@@ -112,6 +117,78 @@ The code of other projects built into the Qt libraries and its licences are in 3
 EOF
 }
 
+# Folders that may hold a Qt for Windows that this script built, as <prefix name>.tar.xz with
+# SHA256SUMS beside it: a cache for CI machines. SOROBINA_PREBUILT names the one folder to look
+# in; without it, ../shared/cache beside this project, beside its main working tree (for a git
+# worktree) and beside the local repository it was cloned from.
+prebuilt_dirs() {
+  if [ -n "${SOROBINA_PREBUILT+set}" ]; then
+    [ -z "$SOROBINA_PREBUILT" ] || echo "$SOROBINA_PREBUILT"
+    return
+  fi
+  local origin repo common
+  origin=$(git -C "$root" remote get-url origin 2>/dev/null) || origin=
+  for repo in "$root" "${origin#file://}"; do
+    [ -d "$repo" ] || continue
+    echo "$repo/../shared/cache"
+    common=$(git -C "$repo" rev-parse --path-format=absolute --git-common-dir 2>/dev/null) || continue
+    [ "$(basename "$common")" != .git ] || echo "$(dirname "$common")/../shared/cache"
+  done
+}
+
+# Qt's files name the cache it was built in: its prefix, and its source and build folders
+# (removed after the build). Unpacked into another cache, they must name this one, or the game's
+# build would chain to a toolchain file that is not there.
+relocate_qt() {
+  local tree=$1 old
+  old=$(sed -n 's|^set(__qt_initially_configured_toolchain_file "\(.*\)/[^/]*/mingw-w64-x86_64\.cmake")$|\1|p' \
+    "$tree/lib/cmake/Qt6/qt.toolchain.cmake")
+  [ -n "$old" ] || { echo "$tree: no prefix in qt.toolchain.cmake" >&2; return 1; }
+  if [ "$old" != "$(dirname "$qt_prefix")" ]; then
+    # shellcheck disable=SC2016  # perl expands them
+    grep -rlIZF -- "$old/" "$tree" |
+      OLD=$old/ NEW=$(dirname "$qt_prefix")/ xargs -0 perl -pi -e 's/\Q$ENV{OLD}\E/$ENV{NEW}/g' ||
+      return 1
+  fi
+  # Relative to the file's folder and to the host prefix, which differ with the depth.
+  sed -i -e "s|^HostPrefix=.*|HostPrefix=$(realpath -m --relative-to="$qt_prefix/bin" /usr)|" \
+    -e "s|^HostData=.*|HostData=$(realpath -m --relative-to=/usr "$qt_prefix")|" \
+    "$tree/bin/target_qt.conf"
+}
+
+# Unpacks the first prebuilt Qt whose name is the prefix's and whose checksum matches into the
+# cache, under build_qt's lock: into a folder of its own, renamed into place and marked complete
+# only when whole. Fails when there is none.
+unpack_prebuilt_qt() {
+  local name dir tarball tmp
+  name=$(basename "$qt_prefix")
+  while IFS= read -r dir; do
+    tarball=$dir/$name.tar.xz
+    [ -f "$tarball" ] || continue
+    if ! (cd "$dir" && awk -v f="$name.tar.xz" '$2 == f || $2 == "*" f' SHA256SUMS 2>/dev/null |
+      sha256sum -c --status 2>/dev/null); then
+      echo "$tarball does not match its SHA256SUMS: not used" >&2
+      continue
+    fi
+    echo "Unpacking Qt $qt_version for Windows from $tarball into $qt_prefix"
+    tmp=$cache/unpack-$name
+    rm -rf "$tmp" && mkdir -p "$tmp"
+    if ! tar -xJf "$tarball" -C "$tmp" || [ ! -d "$tmp/$name" ]; then
+      echo "$tarball could not be unpacked, or does not hold $name/: not used" >&2
+      rm -rf "$tmp"
+      continue
+    fi
+    rm -f "$tmp/$name/.complete"
+    relocate_qt "$tmp/$name" || { rm -rf "$tmp"; continue; }
+    rm -rf "$qt_prefix"
+    mv "$tmp/$name" "$qt_prefix"
+    rm -rf "$tmp"
+    touch "$qt_prefix/.complete"
+    return 0
+  done < <(prebuilt_dirs)
+  return 1
+}
+
 build_qt() {
   qt_setup
   # One build at a time in a cache; a second run waits and then finds it done.
@@ -120,6 +197,10 @@ build_qt() {
   flock 9
   if [ -f "$qt_prefix/.complete" ]; then
     echo "Qt for Windows: $qt_prefix"
+    exec 9>&-
+    return
+  fi
+  if unpack_prebuilt_qt; then
     exec 9>&-
     return
   fi
@@ -191,7 +272,24 @@ wine_up() {
   # One server and its services for the whole run, up before the tests start: programs that
   # start a server together can stall for minutes.
   wineserver -p
-  wine cmd /c exit >/dev/null 2>&1
+  # No window manager runs on the virtual X server, and a window that Wine leaves to one waits
+  # 2 s for it each time it is shown or hidden: the tests' windows Wine frames itself, as
+  # Windows does. The game's own stay the window manager's, X windows of the size of their
+  # client area, which the tries measure.
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\AppDefaults\sorobina.exe\X11 Driver' /v Managed /d Y /f \
+    >/dev/null 2>&1
+  # The desktop's process (explorer.exe /desktop) keeps the error output of the program that
+  # started it, and lives until the last program on the desktop has ended: started by a test,
+  # it would hold that test's output open, and ctest would wait for it for minutes. So it is
+  # started here, and a program that only waits for a line that never comes keeps it up.
+  local fifo=$build/wine-desktop.fifo
+  rm -f "$fifo" && mkfifo "$fifo"
+  exec 8<>"$fifo"
+  rm "$fifo"
+  wine cmd /c "set /p line=" <&8 >/dev/null 2>&1 &
+  exec 8<&-
+  wine rundll32.exe user32.dll,GetDesktopWindow </dev/null >/dev/null 2>&1
 }
 
 # shellcheck disable=SC2317  # run by the EXIT trap
@@ -266,16 +364,49 @@ title_window() {
   return 1
 }
 
-# Closes the game as a player's close button does, and waits for it to end.
-close_game() {
-  local pid=$1
-  wine taskkill /im sorobina.exe >/dev/null 2>&1 || true
-  for _ in $(seq 60); do
-    kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null || true; return 0; }
-    sleep 0.5
+# Retries a check until it holds, for at most the seconds given; says what it waited for when it
+# gives up.
+within() { # seconds what command...
+  local deadline=$((SECONDS + $1))
+  until "${@:3}"; do
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      echo "  gave up after $1 s waiting for $2" >&2
+      return 1
+    fi
+    sleep 0.25
   done
-  echo "the game did not end on a close request" >&2
-  return 1
+}
+
+# Whether no process of this Wine prefix matches pgrep's arguments; the other Wine prefixes of
+# the machine run programs of the same names.
+no_wine_process() {
+  local pid
+  for pid in $(pgrep "$@"); do
+    tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX" && return 1
+  done
+  return 0
+}
+
+# shellcheck disable=SC2317  # run through within
+gone() { ! kill -0 "$1" 2>/dev/null; }
+
+# Closes the game as a player's close button does and waits for the game's own process to end,
+# and then for the launcher's: a launcher may return before the game is done (start /wait
+# does at once for a Start menu entry).
+close_game() { # launcher-pid
+  if no_wine_process -x sorobina.exe; then
+    echo "  no sorobina.exe runs in $WINEPREFIX" >&2
+    return 1
+  fi
+  wine taskkill /im sorobina.exe >/dev/null 2>&1 || true
+  within 60 "sorobina.exe to end on a close request" no_wine_process -x sorobina.exe &&
+    within 30 "the game's launcher to end" gone "$1" || return 1
+  wait "$1" 2>/dev/null || true
+}
+
+# shellcheck disable=SC2317  # run through expect
+holds() { # file expected-file
+  within 10 "$1 to be written whole" cmp -s "$1" "$2"
 }
 
 check=0
@@ -291,37 +422,43 @@ size_is() {
   [ "$geometry" = "$2" ] || { echo "  the window is $geometry" >&2; return 1; }
 }
 
+# What every try does with the game: starts it by the command in the folder given, with its
+# error output into the log, looks for its title screen, closes it with 終了 and looks for the
+# records that 終了 writes.
+try_game() { # title-check records-check records-folder log folder command...
+  local pid id
+  (cd "$5" && exec "${@:6}") >/dev/null 2>"$4" &
+  pid=$!
+  id=$(title_window) || true
+  expect "$1" size_is "$id" 441x393
+  expect "the game ends on 終了" close_game "$pid"
+  expect "$2" holds "$3/Sorobina.dat" fuzz/corpus/records/built-in
+}
+
 # The ZIP unpacked into an empty folder: the title screen, and the records that the first
 # close writes, once plain and once with the backup in the marker's temporary folder.
 try_zip() {
   wine_up
-  local zip app id pid temp log
+  local zip app temp log
   zip=$(zip_name)
   rm -rf "$build/try-zip" && mkdir -p "$build/try-zip"
   unzip -q "$zip" -d "$build/try-zip"
   app=$build/try-zip/$(basename "$zip" .zip)
   echo "The ZIP, unpacked into $app:"
-  (cd "$app" && exec wine sorobina.exe) >/dev/null 2>&1 &
-  pid=$!
-  id=$(title_window)
-  expect "the title screen is 441x393" size_is "$id" 441x393
-  expect "the game ends on 終了" close_game "$pid"
-  expect "終了 writes the built-in records" cmp -s "$app/Sorobina.dat" fuzz/corpus/records/built-in
+  try_game "the title screen is 441x393" "終了 writes the built-in records" "$app" /dev/null \
+    "$app" wine sorobina.exe
 
   rm -f "$app/Sorobina.dat"
   printf 'temp=>>\r\n' >"$app/Sorobina.ini"
   temp=$WINEPREFIX/drive_c/windows/temp
   rm -f "$temp"/[Ss]orobina.bak
   log=$build/try-zip/file-calls.log
-  (cd "$app" && WINEDEBUG=trace+file exec wine sorobina.exe) >/dev/null 2>"$log" &
-  pid=$!
-  title_window >/dev/null
-  expect "the game ends on 終了" close_game "$pid"
+  try_game "with temp=>> the title screen is 441x393 too" "the records are written" "$app" "$log" \
+    "$app" env WINEDEBUG=trace+file wine sorobina.exe
   expect "with temp=>> the backup goes through c:\\windows\\temp" \
     grep -qi 'c:\\\\windows\\\\temp\\\\sorobina\.bak' "$log"
   expect "nothing is left in c:\\windows\\temp" \
     test -z "$(find "$temp" -maxdepth 1 -iname 'sorobina*')"
-  expect "the records are written" cmp -s "$app/Sorobina.dat" fuzz/corpus/records/built-in
 }
 
 # A Windows path of this prefix as a path here.
@@ -332,32 +469,29 @@ wine_env() { wine cmd /c echo "%$1%" 2>/dev/null | tr -d '\r'; }
 # a silent uninstall that keeps the records.
 try_installer() {
   wine_up
-  local setup dir menu pid id uninstall
+  local setup dir menu uninstall name
   setup=$build/Sorobina-$(version)-setup.exe
   echo "The installer $setup:"
   wine "$setup" /S >/dev/null 2>&1
+  expect "the installer ends" \
+    within 60 "the installer to end" no_wine_process -f -- "$(basename "$setup")"
   dir=$(unix_path "$(wine_env LOCALAPPDATA)\\Programs\\Sorobina")
   menu=$(unix_path "$(wine_env APPDATA)\\Microsoft\\Windows\\Start Menu\\Programs\\Sorobina")
   expect "installs into the user's programs folder" test -f "$dir/sorobina.exe"
   expect "with the Qt platform plugin" test -f "$dir/platforms/qwindows.dll"
   expect "makes a Start menu entry" test -f "$menu/Sorobina.lnk"
   rm -f "$dir/Sorobina.dat"
-  (cd /tmp && exec wine start /wait /unix "$menu/Sorobina.lnk") >/dev/null 2>&1 &
-  pid=$!
-  id=$(title_window)
-  expect "the Start menu entry shows the title screen" size_is "$id" 441x393
-  expect "the game ends on 終了" close_game "$pid"
-  expect "終了 writes the records into the install folder" \
-    cmp -s "$dir/Sorobina.dat" fuzz/corpus/records/built-in
+  try_game "the Start menu entry shows the title screen" \
+    "終了 writes the records into the install folder" "$dir" /dev/null \
+    /tmp wine start /wait /unix "$menu/Sorobina.lnk"
   uninstall=$(wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Sorobina' \
     /v UninstallString 2>/dev/null | tr -d '\r' | sed -n 's/.*REG_SZ *//p' | tr -d '"')
   expect "registers its uninstaller for the user" test -n "$uninstall"
-  # The uninstaller runs on from a copy of itself in the temporary folder; wait for that.
   wine "$uninstall" /S >/dev/null 2>&1 || true
-  for _ in $(seq 120); do
-    pgrep -f '~nsu' >/dev/null || break
-    sleep 0.5
-  done
+  # It runs on from a copy of itself in the temporary folder (~nsu*.tmp).
+  name=${uninstall##*\\}
+  expect "the uninstaller ends" within 60 "the uninstaller and its copy to end" \
+    no_wine_process -f -- "${name//./\\.}|~nsu"
   expect "the uninstaller removes the game" test ! -e "$dir/sorobina.exe"
   expect "and its Qt files" test ! -e "$dir/platforms/qwindows.dll"
   expect "and the Start menu entry" test ! -e "$menu/Sorobina.lnk"
@@ -599,8 +733,9 @@ main() {
   trap wine_down EXIT
   install_packages
   # Failed tests or checks do not stop the packing; they fail the run at the end.
-  local failed=0
+  local failed=0 start
   for step in "${steps[@]}"; do
+    start=$SECONDS
     case $step in
       qt) build_qt ;;
       build) build_game ;;
@@ -611,6 +746,7 @@ main() {
       screens) take_screens ;;
       *) echo "unknown step: $step" >&2; exit 2 ;;
     esac
+    echo "== windows.sh $step: $((SECONDS - start)) s"
   done
   [ -z "$case_totals" ] || echo "$case_totals"
   return "$failed"

@@ -283,6 +283,14 @@ $qt_japanese"
     echo "ok: installed with --no-install-recommends and no Qt translations, Qt's texts are Japanese"
 }
 
+# Whether a child process has ended: gone, or left for sh to reap.
+ended() { # pid
+    case $(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null) in
+    "" | Z*) return 0 ;;
+    esac
+    return 1
+}
+
 # Starts the installed game in folder with the given command, waits until it holds its lock in
 # the per-user folder, closes it with SIGTERM, which saves its records, and waits for its end.
 run_and_close() { # folder command
@@ -296,6 +304,12 @@ run_and_close() { # folder command
         sleep 0.1
     done
     kill -TERM "$pid"
+    i=0
+    until ended "$pid"; do
+        i=$((i + 1))
+        [ $i -lt 300 ] || fail "the game did not end within 30 s of SIGTERM: $(cat "$work/log")"
+        sleep 0.1
+    done
     wait "$pid" || fail "the game ended with $?: $(cat "$work/log")"
     pid=
     changed=$(find "$prefix" -newer "$work/start" -o -name Sorobina.dat -o -name Sorobina.lock)
