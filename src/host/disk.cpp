@@ -68,7 +68,7 @@ Status probeFile(const QString& path) {
         return s;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Status::failure(file.errorString() + QStringLiteral(": ") + shownPath(path));
+        return platform::openFailure(path);
     return Status::success();
 }
 
@@ -78,7 +78,7 @@ Status readFile(const QString& path, qint64 maxBytes, QByteArray& content) {
         return s;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Status::failure(file.errorString() + QStringLiteral(": ") + shownPath(path));
+        return platform::openFailure(path);
     // QIODevice::read reserves the whole request up front: ask for no more than the file holds.
     content = file.read(std::min(maxBytes, file.size()));
     if (file.error() != QFileDevice::NoError)
@@ -91,7 +91,7 @@ Status readLines(const QString& path, qint64 maxLineBytes, const Host::LineTaker
         return s;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Status::failure(file.errorString() + QStringLiteral(": ") + shownPath(path));
+        return platform::openFailure(path);
 
     QByteArray line;
     bool tooLong = false;
@@ -158,14 +158,15 @@ Status copyFile(const QString& from, const QString& to) {
 }
 
 Status removeFile(const QString& path) {
-    QFile file(path);
-    if (!file.remove())
-        return Status::failure(file.errorString() + QStringLiteral(": ") + shownPath(path));
-    return Status::success();
+    return platform::removeFile(path);
 }
 
-QString defaultTempFolder() {
-    return platform::defaultTempFolder();
+Status chooseDefaultTempFolder(QString& folder, const QString& base) {
+    return platform::chooseDefaultTempFolder(folder, base);
+}
+
+Status checkDefaultTempFolder(const QString& folder) {
+    return platform::checkDefaultTempFolder(folder);
 }
 
 } // namespace sorobina::disk

@@ -1,5 +1,7 @@
 #include "host/disk_append.h"
 
+#include "host/disk_platform.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -38,7 +40,7 @@ Status readFileInPieces(const QString& path, const std::function<void(QByteArray
         return Status::failure(QStringLiteral("Not a regular file: %1").arg(path));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return failureOf(file);
+        return platform::openFailure(path);
     QByteArray piece(PieceBytes, Qt::Uninitialized);
     for (;;) {
         const qint64 n = file.read(piece.data(), piece.size());

@@ -65,12 +65,17 @@ void RecordRun(Host& host, const std::vector<HistoryRow>& rows, QStringList& fai
     static constexpr std::array<const char16_t*, 3> units = {u"分", u"秒", u"問"};
     const HistoryRow& run = rows.front();
     const auto mode = static_cast<std::size_t>(run.mode);
-    failures << QStringLiteral("%1 に始めた%2 %3%4の %5 問を %6 に書けませんでした: %7")
+    // Rows that reached the file are never called unwritten: only whether they are safe on disk
+    // is in doubt.
+    const QString outcome = s.unconfirmed()
+                                ? QStringLiteral("書き込みましたが、確認できませんでした")
+                                : QStringLiteral("書けませんでした");
+    failures << QStringLiteral("%1 に始めた%2 %3%4の %5 問を %6 に%7: %8")
                     .arg(QString::fromLatin1(run.started), QString::fromUtf16(modes[mode]))
                     .arg(run.level * steps[mode])
                     .arg(QString::fromUtf16(units[mode]))
                     .arg(rows.size())
-                    .arg(QLatin1String(HistoryFileName), s.error());
+                    .arg(QLatin1String(HistoryFileName), outcome, s.error());
 }
 
 } // namespace sorobina

@@ -10,7 +10,9 @@
 //                                       "saved" after each save
 //
 // Exit codes: 0 the save finished (records: the program ended after it); 2 the save reported a
-// write failure and was given up; 1 wrong use or an unexpected path.
+// write failure and was given up; 3 it reported one that came after the records file was
+// replaced (its replacement could not be put on disk) and was given up; 1 wrong use or an
+// unexpected path.
 
 #include "host/disk.h"
 #include "host/scripted_host.h"
@@ -60,8 +62,20 @@ Settings SettingsOf(bool newer, const QString& folder) {
     return s;
 }
 
+// Keeps whether the last copy onto the records file failed only after replacing it.
+class SaveHost : public ScriptedHost {
+public:
+    Status copyFile(const QString& from, const QString& to) override {
+        const Status s = ScriptedHost::copyFile(from, to);
+        unconfirmed = s.unconfirmed();
+        return s;
+    }
+
+    bool unconfirmed = false;
+};
+
 int SaveRecords(bool newer, const QString& folder) {
-    ScriptedHost host;
+    SaveHost host;
     host.appFolder = folder;
     GameState state;
     state.records = Table(newer);
@@ -72,7 +86,9 @@ int SaveRecords(bool newer, const QString& folder) {
         return host.messages.empty() ? 0 : 1;
     }
     // With no answer queued the scripted host answers Abort: the save was given up.
-    return host.messages.size() == 1 ? 2 : 1;
+    if (host.messages.size() != 1)
+        return 1;
+    return host.unconfirmed ? 3 : 2;
 }
 
 int SaveSettings(bool newer, const QString& folder) {

@@ -127,7 +127,7 @@ QString TestBadFiles::Expand(QString text) const {
     return text.replace("{work}", work_)
         .replace("{dir}", dir_->filePath("Temp Dir"))
         .replace("{app}", app_)
-        .replace("{default}", DefaultTempFolder());
+        .replace("{default}", ScriptedHost().defaultTemp);
 }
 
 bool TestBadFiles::BecomeOrdinaryUser(Shape shape, std::optional<AsOrdinaryUser>& user,
@@ -424,8 +424,7 @@ void TestBadFiles::randomSettings() {
         QVERIFY2(settings.SurvivalLevel >= 1 && settings.SurvivalLevel <= 3, qPrintable(what));
         QVERIFY2(settings.ContestLevel >= 1 && settings.ContestLevel <= 3, qPrintable(what));
         QVERIFY2(settings.RangeIndex <= 6, qPrintable(what));
-        QVERIFY2(settings.TempFolder == DefaultTempFolder() ||
-                     QFileInfo(settings.TempFolder).isDir(),
+        QVERIFY2(settings.TempFolder == host.defaultTemp || QFileInfo(settings.TempFolder).isDir(),
                  qPrintable(what));
         QVERIFY(host.messages.empty());
         QCOMPARE(disk::currentDirectory(), work_);

@@ -5,16 +5,22 @@
 // (single_copy_expectations_windows.cpp). Each check reports through QtTest.
 
 #include <QString>
-#include <QTemporaryDir>
+#include <functional>
 
 namespace sorobina::testing {
 
-// The server name for a game in work, with XDG_RUNTIME_DIR set up from the folder dir;
-// inside: whether that folder is fit to hold the socket.
-void CheckListeningName(const QString& name, const QTemporaryDir& work, const QString& dir,
-                        bool inside);
+// The server name for a game in app whose folder of the player's own is dir, or none (empty).
+void CheckListeningName(const QString& name, const QString& app, const QString& dir);
 
 // A first copy whose socket name is held by a folder still runs, and a second start ends.
 void CheckATakenNameLosesOnlyTheRaise();
+
+// secondStart(app, run) raises a first copy of app that listens in run while another user's
+// program listens where a bare name of the socket would be; that program is never asked.
+void CheckASquattedNameIsNeverAsked(
+    const std::function<void(const QString&, const QString&)>& secondStart);
+
+// A socket that a killed copy left at the name is removed, and the next copy listens there.
+void CheckALeftoverSocketGoesBeforeListening();
 
 } // namespace sorobina::testing

@@ -279,16 +279,30 @@ void TestDisk::defaultTempFolderIsThePlayersOwn_data() {
     QTest::addColumn<QString>("runtime"); // {dir} is a fresh folder; empty: unset
     QTest::addColumn<int>("mode");
     QTest::addColumn<bool>("others");
-    QTest::addColumn<bool>("taken");
-    QTest::newRow("unset") << "" << 0700 << false << false;
-    QTest::newRow("the player's alone") << "{dir}" << 0700 << false << true;
-    QTest::newRow("open to others") << "{dir}" << 0755 << false << false;
-    QTest::newRow("relative") << "run" << 0700 << false << false;
-    QTest::newRow("missing") << "{dir}/gone" << 0700 << false << false;
-    QTest::newRow("another user's") << "{dir}" << 0700 << true << false;
+    QTest::addColumn<QString>("blocker"); // what stands at the first names in the shared folder
+    QTest::addColumn<int>("blocked");     // at how many of them
+    QTest::addColumn<QString>("chosen");  // {dir}, {shared}/sorobina-<uid> and "-N", or none
+    const QString own = "{shared}/sorobina-{uid}";
+    QTest::newRow("unset") << "" << 0700 << false << "" << 0 << own;
+    QTest::newRow("the player's alone") << "{dir}" << 0700 << false << "" << 0 << "{dir}";
+    QTest::newRow("open to others") << "{dir}" << 0755 << false << "" << 0 << own;
+    QTest::newRow("relative") << "run" << 0700 << false << "" << 0 << own;
+    QTest::newRow("missing") << "{dir}/gone" << 0700 << false << "" << 0 << own;
+    QTest::newRow("another user's") << "{dir}" << 0700 << true << "" << 0 << own;
+    QTest::newRow("the name is the player's already") << "" << 0700 << false << "own" << 1 << own;
+    QTest::newRow("the name is another user's folder")
+        << "" << 0700 << false << "foreign" << 1 << own + "-1";
+    QTest::newRow("the name is a file") << "" << 0700 << false << "file" << 1 << own + "-1";
+    QTest::newRow("the name is a link to a folder of the player's")
+        << "" << 0700 << false << "link" << 1 << own + "-1";
+    QTest::newRow("the player's own folder there is open to others")
+        << "" << 0700 << false << "open" << 1 << own + "-1";
+    QTest::newRow("nine names taken") << "" << 0700 << false << "file" << 9 << own + "-9";
+    QTest::newRow("all ten taken") << "" << 0700 << false << "file" << 10 << "";
 }
 
-// "/tmp" is shared: anyone's "/tmp/Sorobina.bak" would block every other player's save.
+// "/tmp" is shared: anyone's "/tmp/Sorobina.bak" would block every other player's save, and
+// anyone could take the name of a folder there first. Every start finds the same folder.
 void TestDisk::defaultTempFolderIsThePlayersOwn() {
     CheckDefaultTempFolderIsThePlayersOwn();
 }
