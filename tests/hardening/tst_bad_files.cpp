@@ -7,6 +7,7 @@
 #include "host/disk.h"
 #include "host/scripted_host.h"
 #include "model/game_state.h"
+#include "model/history_file.h"
 #include "model/records_file.h"
 #include "model/settings_file.h"
 #include "records_image.h"
@@ -69,6 +70,22 @@ enum class Loaded { BuiltInSilently, BuiltInAfterMessage, FromTheFile };
 // What a save does with the odd thing in its way.
 enum class Saved { Replaced, ThroughTheLink, Refused, NotAtAll };
 
+// A run of one question, as the end of a battle hands it to the history.
+std::vector<HistoryRow> OneRun() {
+    HistoryRow row;
+    row.started = "2026-12-20T09:41:07+09:00";
+    row.level = 1;
+    row.range = 1;
+    row.question = 1;
+    row.first = 3;
+    row.second = 4;
+    row.sum = 7;
+    row.product = 12;
+    row.tenths = 23;
+    row.end = QuestionEnd::Right;
+    return {row};
+}
+
 // A byte string with the NUL bytes inside it.
 template <std::size_t N> QByteArray Literal(const char (&text)[N]) {
     return QByteArray(text, N - 1);
@@ -100,6 +117,9 @@ private slots:
 
     void saveOver_data();
     void saveOver();
+
+    void appendOver_data();
+    void appendOver();
 
 private:
     // For an unreadable file, drops root for the scope of user; tells in skip why that cannot be
@@ -563,6 +583,86 @@ void TestBadFiles::saveOver() {
     QVERIFY(written.open(QIODevice::ReadOnly));
     QVERIFY(Decode(written.readAll()) == state.records);
     QVERIFY(!QFileInfo::exists(temp + "/Sorobina.bak"));
+}
+
+void TestBadFiles::appendOver_data() {
+    QTest::addColumn<Shape>("shape");
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<bool>("foreign");
+    QTest::addColumn<Saved>("saved"); // Replaced: the rows were added to the file there
+
+    const Saved ownLink = WritesThroughOwnLinks() ? Saved::ThroughTheLink : Saved::Refused;
+    QTest::newRow("the player's file") << Shape::Bytes << QString() << false << Saved::Replaced;
+    QTest::newRow("the player's link to a file elsewhere")
+        << Shape::Link << "{work}/kept elsewhere" << false << ownLink;
+    QTest::newRow("the player's link to /dev/zero")
+        << Shape::Link << "/dev/zero" << false << Saved::Refused;
+    QTest::newRow("a folder") << Shape::Folder << QString() << false << Saved::Refused;
+    QTest::newRow("a FIFO") << Shape::Fifo << QString() << false << Saved::Refused;
+    // In an application folder that everyone may write to.
+    QTest::newRow("another user's link to a file of the player's")
+        << Shape::Link << "{work}/letter.txt" << true << Saved::Refused;
+    QTest::newRow("another user's dangling link")
+        << Shape::Link << "{work}/gone" << true << Saved::Refused;
+    QTest::newRow("another user's FIFO") << Shape::Fifo << QString() << true << Saved::Refused;
+    QTest::newRow("another user's file") << Shape::Bytes << QString() << true << Saved::Refused;
+}
+
+// The history is appended to as safely as the other files are written: only a regular file,
+// through a link of the player's own at most, and in a folder open to others only a file of
+// the player's own. A refused append leaves everything as it was and never blocks.
+void TestBadFiles::appendOver() {
+    QFETCH(Shape, shape);
+    QFETCH(QString, link);
+    QFETCH(bool, foreign);
+    QFETCH(Saved, saved);
+    if (const QString why = CannotPlace(shape); !why.isNull())
+        QSKIP(qPrintable(why));
+    if (link == "/dev/zero" && !QFileInfo::exists(link))
+        QSKIP("No /dev/zero here");
+    const QString path = app_ + '/' + QLatin1String(HistoryFileName);
+    const QByteArray old = "started,mode\r\nan earlier row";
+    QVERIFY(Place(work_ + "/letter.txt", Shape::Bytes, "Dear player", QString()));
+    QVERIFY(Place(work_ + "/kept elsewhere", Shape::Bytes, old, QString()));
+    QVERIFY(Place(path, shape, old, Expand(link)));
+    if (foreign) {
+        if (const QString why = CannotGiveToAnotherUser(); !why.isNull())
+            QSKIP(qPrintable(why));
+        QVERIFY(GiveToAnotherUser(app_, path));
+    }
+    const QString before = Snapshot(path);
+    QStringList outside = FolderSnapshot(work_);
+
+    ScriptedHost host;
+    host.appFolder = app_;
+    Status s;
+    QVERIFY2(RunsFree([&] { s = AppendHistory(host, OneRun()); }, {path}), "The append blocked");
+
+    const QByteArray appended = old + "\r\n" + HistoryLine(OneRun().front());
+    QStringList after = FolderSnapshot(work_);
+    if (saved == Saved::ThroughTheLink) {
+        QVERIFY2(s.ok(), qPrintable(s.error()));
+        QCOMPARE(Contents(Expand(link)), appended);
+        const auto target = [](const QString& e) { return e.startsWith("kept elsewhere:"); };
+        after.removeIf(target);
+        outside.removeIf(target);
+    }
+    if (saved == Saved::Replaced) {
+        QVERIFY2(s.ok(), qPrintable(s.error()));
+        QCOMPARE(Contents(path), appended);
+    } else {
+        QCOMPARE(Snapshot(path), before);
+    }
+    if (saved == Saved::Refused) {
+        QVERIFY(!s.ok());
+        QVERIFY(!s.unconfirmed());
+        QVERIFY2(s.error().contains(QDir::toNativeSeparators(path)), qPrintable(s.error()));
+    }
+    const auto app = [](const QString& e) { return e.startsWith("app:"); };
+    after.removeIf(app);
+    outside.removeIf(app);
+    QCOMPARE(after, outside);
+    QCOMPARE(Entries(app_), QStringList{QLatin1String(HistoryFileName)});
 }
 
 QTEST_GUILESS_MAIN(TestBadFiles)
