@@ -155,6 +155,15 @@ if [ -z "$made" ]; then
 elif ! tail -n "+$made" "$work/durable" | grep -qE "fsync\([0-9]+<$app>\) += 0"; then
   fail "no fsync of $app after the history file was made"
 fi
+# That fsync, the last, failing: the rows are there, and the append says it could not confirm
+# them.
+last=$(grep -cE '^[0-9]+ +fsync\(' "$work/durable")
+reset
+strace -f -qq -o /dev/null -e trace=fsync -e inject="fsync:error=EIO:when=$last" \
+  "$child" history NEW "$app" >/dev/null 2>&1
+rc=$?
+[ $rc -eq 3 ] || fail "the folder's fsync failing: ended with $rc, not 3"
+check_reported "the folder's fsync failing" $rc
 
 echo "history: $runs runs"
 if [ $failures -ne 0 ]; then

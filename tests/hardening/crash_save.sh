@@ -144,6 +144,17 @@ done <"$work/durable"
 for folder in "${!unsynced[@]}"; do
   fail "no fsync of $folder after the rename in it"
 done
+# The last of them, the records file's folder's, failing: the records file is new, and the save
+# says it could not confirm it.
+if [ "$kind" = records ]; then
+  last=$(grep -cE '^[0-9]+ +fsync\(' "$work/durable")
+  reset
+  strace -f -qq -o /dev/null -e trace=fsync -e inject="fsync:error=EIO:when=$last" \
+    "$child" "$kind" NEW "$app" >/dev/null 2>&1
+  rc=$?
+  [ $rc -eq 3 ] || fail "the folder's fsync failing: ended with $rc, not 3"
+  [ "$(state)" = new ] || fail "the folder's fsync failing: the records file is not the new one"
+fi
 
 kills=0
 in_save=0

@@ -5,7 +5,6 @@
 // (single_copy_expectations_windows.cpp). Each check reports through QtTest.
 
 #include <QString>
-#include <functional>
 
 namespace sorobina::testing {
 
@@ -15,10 +14,9 @@ void CheckListeningName(const QString& name, const QString& app, const QString& 
 // A first copy whose socket name is held by a folder still runs, and a second start ends.
 void CheckATakenNameLosesOnlyTheRaise();
 
-// secondStart(app, run) raises a first copy of app that listens in run while another user's
-// program listens where a bare name of the socket would be; that program is never asked.
-void CheckASquattedNameIsNeverAsked(
-    const std::function<void(const QString&, const QString&)>& secondStart);
+// Another user's program that listens where a bare name of the socket would be, in shared
+// /tmp, is never asked by a second start.
+void CheckASquattedNameIsNeverAsked();
 
 // A socket that a killed copy left at the name is removed, and the next copy listens there.
 void CheckALeftoverSocketGoesBeforeListening();

@@ -67,18 +67,22 @@ void CheckATakenNameLosesOnlyTheRaise() {
     first.release();
 }
 
-void CheckASquattedNameIsNeverAsked(
-    const std::function<void(const QString&, const QString&)>& secondStart) {
+void CheckASquattedNameIsNeverAsked() {
     const Folders folders;
-    // Where Qt puts a bare name: /tmp, open to every user.
+    SingleCopy first(folders.app, folders.run);
+    QString why;
+    QCOMPARE(first.claim(milliseconds(0), why), FolderClaim::Claimed);
+    // Where Qt puts a bare name: /tmp, open to every user, who may listen there at any time.
     const QString bare = QFileInfo(SingleCopy::serverName(folders.app, folders.run)).fileName();
     QLocalServer squatter;
     QLocalServer::removeServer(bare);
     QVERIFY2(squatter.listen(bare), qPrintable(squatter.errorString()));
-    secondStart(folders.app, folders.run);
-    QCoreApplication::processEvents();
-    QVERIFY(!squatter.hasPendingConnections());
+
+    SingleCopy second(folders.app, folders.run);
+    // The first copy, run by this test too, cannot answer meanwhile.
+    QCOMPARE(second.claim(milliseconds(0), why), FolderClaim::NotAnswered);
     QVERIFY(!squatter.waitForNewConnection(0));
+    first.release();
 }
 
 void CheckALeftoverSocketGoesBeforeListening() {

@@ -155,50 +155,46 @@ void TestSingleCopy::lockOfAKilledCopyIsTaken() {
 }
 
 void TestSingleCopy::fullDisk_data() {
-    QTest::addColumn<QString>("before"); // "running", "left" (a lock file of an earlier run), ""
+    QTest::addColumn<bool>("lockFileThere"); // left by an earlier run
     QTest::addColumn<FolderClaim>("claim");
     QTest::addColumn<QString>("why");
-    // The one running cannot answer the test, which runs it too.
-    QTest::newRow("a copy running") << "running" << FolderClaim::NotAnswered << QString();
-    QTest::newRow("a lock file left there") << "left" << FolderClaim::Claimed << QString();
+    // The first copy started on the full disk; the second is sent to it.
+    QTest::newRow("a copy running") << true << FolderClaim::Answered << QString();
     QTest::newRow("no room for a lock file")
-        << "" << FolderClaim::Unusable << "No space left on device: {lock}";
+        << false << FolderClaim::Unusable << "No space left on device: {lock}";
 }
 
-// A lock takes no bytes: a full disk keeps a second copy out all the same, and one that cannot
-// make its lock file says so.
+// A lock takes no bytes: on a full disk the first copy still locks the lock file there and a
+// second start still ends, and a start that cannot make its lock file says so.
 void TestSingleCopy::fullDisk() {
-    QFETCH(QString, before);
+    QFETCH(bool, lockFileThere);
     QFETCH(FolderClaim, claim);
     QFETCH(QString, why);
     const Folders folders;
-    SmallFileSystem fs(folders.app, 16, before.isEmpty() ? 1 : 0);
+    // Without a lock file, not even room for one more name.
+    SmallFileSystem fs(folders.app, 16, lockFileThere ? 0 : 1);
     if (!fs.mounted())
         QSKIP(qPrintable("Cannot mount a small file system: " + fs.why()));
     const QString lock = SingleCopy::lockPath(folders.app);
-    SingleCopy first(folders.app, folders.run);
-    QString reason;
-    if (!before.isEmpty())
-        QCOMPARE(first.claim(milliseconds(0), reason), FolderClaim::Claimed);
-    if (before == "left")
-        first.release();
-    fs.fillUp();
+    if (lockFileThere) {
+        QVERIFY(Put(lock, QByteArray()));
+        fs.fillUp();
+    }
+    Holder first;
+    if (lockFileThere)
+        QVERIFY(first.start(folders.app, folders.run));
 
     SingleCopy second(folders.app, folders.run);
-    QCOMPARE(second.claim(milliseconds(0), reason), claim);
+    QString reason;
+    QCOMPARE(second.claim(Patience, reason), claim);
     QCOMPARE(reason, why.replace("{lock}", lock));
+    if (lockFileThere)
+        QCOMPARE(first.line(), QByteArray("raised"));
 }
 
-// The name of the socket in shared /tmp, where another user may listen first, is never asked.
+// The name of the socket in shared /tmp, where another user may listen, is never asked.
 void TestSingleCopy::squattedNameIsNeverAsked() {
-    CheckASquattedNameIsNeverAsked([](const QString& app, const QString& run) {
-        Holder first;
-        QVERIFY(first.start(app, run));
-        SingleCopy second(app, run);
-        QString why;
-        QCOMPARE(second.claim(Patience, why), FolderClaim::Answered);
-        QCOMPARE(first.line(), QByteArray("raised"));
-    });
+    CheckASquattedNameIsNeverAsked();
 }
 
 // A copy that was killed leaves its socket behind; the next one removes it and listens.
