@@ -15,7 +15,7 @@ void CheckATakenNameLosesOnlyTheRaise() {
     QSKIP("A named pipe cannot be blocked by a file");
 }
 
-void CheckASquattedNameIsNeverAsked(const std::function<void(const QString&, const QString&)>&) {
+void CheckASquattedNameIsNeverAsked() {
     QSKIP("A named pipe has no name in a shared folder");
 }
 
