@@ -18,6 +18,30 @@
 
 namespace sorobina::disk::platform {
 
+QString systemError(int code) {
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+QString shown(const QString& path) {
+    return QFileInfo(path).absoluteFilePath();
+}
+
+// code is errno as the failed call left it, read before anything else can change it.
+Status failure(int code, const QString& path) {
+    return Status::failure(systemError(code) + QStringLiteral(": ") + shown(path));
+}
+
+Status unconfirmed(int code, const QString& path) {
+    return Status::unconfirmed(failure(code, path).error());
+}
+
+Status syncFolder(int folder, const QString& path) {
+    // EINVAL: a file system that has no way to sync a folder, where there is nothing to wait for.
+    if (::fsync(folder) != 0 && errno != EINVAL)
+        return unconfirmed(errno, path);
+    return Status::success();
+}
+
 namespace {
 
 // What a link at the target names, as the link holds it and as a path from here.
@@ -33,6 +57,69 @@ bool readLink(const Target& link, QString& text, QString& destination) {
                       : QFileInfo(link.path).absolutePath() + QLatin1Char('/') + text;
     return true;
 }
+
+} // namespace
+
+Status openTarget(const QString& path, Target& target) {
+    QString described;
+    target.path = path;
+    for (int links = 0;; ++links) {
+        const QFileInfo info(target.path);
+        target.name = QFile::encodeName(info.fileName());
+        target.folder = ::open(QFile::encodeName(info.absolutePath()).constData(),
+                               O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (target.folder.get() < 0) {
+            const int code = errno;
+            return failure(code, target.path);
+        }
+        struct stat st {};
+        if (::fstatat(target.folder.get(), target.name.constData(), &st, AT_SYMLINK_NOFOLLOW) !=
+            0) {
+            const int code = errno;
+            if (code != ENOENT)
+                return failure(code, target.path);
+            target.exists = false;
+            return Status::success();
+        }
+        if (S_ISREG(st.st_mode)) {
+            // A file that the player may not write keeps its content, as it would if written
+            // in place.
+            if (::faccessat(target.folder.get(), target.name.constData(), W_OK, AT_EACCESS) != 0) {
+                const int code = errno;
+                return failure(code, target.path);
+            }
+            target.exists = true;
+            target.mode = st.st_mode & 07777;
+            return Status::success();
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            const QString what = described.isEmpty() ? shown(target.path) : described;
+            return Status::failure(QStringLiteral("Not a regular file: %1").arg(what));
+        }
+        if (links == 40)
+            return failure(ELOOP, path);
+        struct stat folder {};
+        if (::fstat(target.folder.get(), &folder) != 0) {
+            const int code = errno;
+            return failure(code, info.absolutePath());
+        }
+        const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+        if (shared && st.st_uid != ::geteuid() && st.st_uid != folder.st_uid)
+            return Status::failure(
+                QStringLiteral("Link of another user: %1").arg(shown(target.path)));
+        QString text;
+        QString destination;
+        if (!readLink(target, text, destination)) {
+            const int code = errno;
+            return failure(code, target.path);
+        }
+        if (described.isEmpty())
+            described = shown(path) + QStringLiteral(" -> ") + text;
+        target.path = destination;
+    }
+}
+
+namespace {
 
 // The new file of a save is "<name>.sorobina-new-" and six letters or digits: a form that only
 // the save makes, so that no file of the player's own is taken for a leftover.
@@ -97,77 +184,6 @@ Status writeAll(int fd, const QByteArray& content, const QString& path) {
 }
 
 } // namespace
-
-QString systemError(int code) {
-    return QString::fromLocal8Bit(std::strerror(code));
-}
-
-QString shown(const QString& path) {
-    return QFileInfo(path).absoluteFilePath();
-}
-
-Status failure(int code, const QString& path) {
-    return Status::failure(systemError(code) + QStringLiteral(": ") + shown(path));
-}
-
-Status openTarget(const QString& path, Target& target) {
-    QString described;
-    target.path = path;
-    for (int links = 0;; ++links) {
-        const QFileInfo info(target.path);
-        target.name = QFile::encodeName(info.fileName());
-        target.folder = ::open(QFile::encodeName(info.absolutePath()).constData(),
-                               O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (target.folder.get() < 0) {
-            const int code = errno;
-            return failure(code, target.path);
-        }
-        struct stat st {};
-        if (::fstatat(target.folder.get(), target.name.constData(), &st, AT_SYMLINK_NOFOLLOW) !=
-            0) {
-            const int code = errno;
-            if (code != ENOENT)
-                return failure(code, target.path);
-            target.exists = false;
-            return Status::success();
-        }
-        if (S_ISREG(st.st_mode)) {
-            // A file that the player may not write keeps its content, as it would if written
-            // in place.
-            if (::faccessat(target.folder.get(), target.name.constData(), W_OK, AT_EACCESS) != 0) {
-                const int code = errno;
-                return failure(code, target.path);
-            }
-            target.exists = true;
-            target.mode = st.st_mode & 07777;
-            return Status::success();
-        }
-        if (!S_ISLNK(st.st_mode)) {
-            const QString what = described.isEmpty() ? shown(target.path) : described;
-            return Status::failure(QStringLiteral("Not a regular file: %1").arg(what));
-        }
-        if (links == 40)
-            return failure(ELOOP, path);
-        struct stat folder {};
-        if (::fstat(target.folder.get(), &folder) != 0) {
-            const int code = errno;
-            return failure(code, info.absolutePath());
-        }
-        const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
-        if (shared && st.st_uid != ::geteuid() && st.st_uid != folder.st_uid)
-            return Status::failure(
-                QStringLiteral("Link of another user: %1").arg(shown(target.path)));
-        QString text;
-        QString destination;
-        if (!readLink(target, text, destination)) {
-            const int code = errno;
-            return failure(code, target.path);
-        }
-        if (described.isEmpty())
-            described = shown(path) + QStringLiteral(" -> ") + text;
-        target.path = destination;
-    }
-}
 
 Status enterFolder(const QString& path) {
     if (::chdir(QFile::encodeName(path).constData()) != 0) {
@@ -286,17 +302,6 @@ Status makeOwnFolder(const QString& folder) {
 }
 
 } // namespace
-
-Status unconfirmed(int code, const QString& path) {
-    return Status::unconfirmed(failure(code, path).error());
-}
-
-Status syncFolder(int folder, const QString& path) {
-    // EINVAL: a file system that has no way to sync a folder, where there is nothing to wait for.
-    if (::fsync(folder) != 0 && errno != EINVAL)
-        return unconfirmed(errno, path);
-    return Status::success();
-}
 
 Status chooseDefaultTempFolder(QString& folder, const QString& base) {
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");

@@ -121,6 +121,9 @@ private slots:
     void appendOver_data();
     void appendOver();
 
+    void backupBesideAnotherUsersFile_data();
+    void backupBesideAnotherUsersFile();
+
 private:
     // For an unreadable file, drops root for the scope of user; tells in skip why that cannot be
     // done here.
@@ -663,6 +666,60 @@ void TestBadFiles::appendOver() {
     outside.removeIf(app);
     QCOMPARE(after, outside);
     QCOMPARE(Entries(app_), QStringList{QLatin1String(HistoryFileName)});
+}
+
+void TestBadFiles::backupBesideAnotherUsersFile_data() {
+    QTest::addColumn<Shape>("shape");
+    QTest::addColumn<QString>("link");
+    QTest::newRow("a file") << Shape::Bytes << QString();
+    QTest::newRow("a link to a file of the player's") << Shape::Link << "{work}/letter.txt";
+    QTest::newRow("a folder") << Shape::Folder << QString();
+    QTest::newRow("a FIFO") << Shape::Fifo << QString();
+}
+
+// Without $XDG_RUNTIME_DIR, another user's "Sorobina.bak" in /tmp once blocked every save
+// through ">>": the backup goes into a folder of the player's own there instead.
+void TestBadFiles::backupBesideAnotherUsersFile() {
+    QFETCH(Shape, shape);
+    QFETCH(QString, link);
+    if (const QString why = CannotPlace(shape); !why.isNull())
+        QSKIP(qPrintable(why));
+    if (const QString why = CannotGiveToAnotherUser(); !why.isNull())
+        QSKIP(qPrintable(why));
+    const QString shared = work_ + "/shared";
+    const QString planted = shared + "/Sorobina.bak";
+    QVERIFY(QDir().mkdir(shared));
+    QVERIFY(Place(work_ + "/letter.txt", Shape::Bytes, "Dear player", QString()));
+    QVERIFY(Place(planted, shape, "someone else's", Expand(link)));
+    QVERIFY(GiveToAnotherUser(shared, planted));
+    const QString before = Snapshot(planted);
+    const QString letter = Snapshot(work_ + "/letter.txt");
+
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    QString folder;
+    const Status chosen = disk::chooseDefaultTempFolder(folder, shared);
+    if (!runtime.isNull())
+        qputenv("XDG_RUNTIME_DIR", runtime);
+    QVERIFY2(chosen.ok(), qPrintable(chosen.error()));
+
+    ScriptedHost host;
+    host.appFolder = app_;
+    host.defaultTemp = folder;
+    QVERIFY(Place("Sorobina.ini", Shape::Bytes, "temp=>>\r\n", QString()));
+    GameState state;
+    SetDefaultSettings(state.settings, app_);
+    ReadSettings(host, state.settings);
+    QCOMPARE(state.settings.TempFolder, folder);
+    state.records = BuiltIn();
+    state.records.at(GameMode::Normal, 1, 1).Score = 99;
+    QVERIFY(Ends([&] { SaveRecordsAndExit(host, state); }));
+
+    QVERIFY(host.messages.empty());
+    QVERIFY(Decode(Contents(app_ + "/Sorobina.dat")) == state.records);
+    QCOMPARE(Entries(folder), QStringList());
+    QCOMPARE(Snapshot(planted), before);
+    QCOMPARE(Snapshot(work_ + "/letter.txt"), letter);
 }
 
 QTEST_GUILESS_MAIN(TestBadFiles)
