@@ -4,9 +4,26 @@
 // POSIX (single_copy_expectations_posix.cpp), a named pipe on Windows
 // (single_copy_expectations_windows.cpp). Each check reports through QtTest.
 
+#include <QDir>
+#include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 
 namespace sorobina::testing {
+
+// The folder of a game, app, with a folder of the player's own beside it for the socket, run.
+struct CopyFolders {
+    CopyFolders() {
+        QDir().mkpath(app);
+        QDir().mkpath(run);
+        QFile(run).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                  QFileDevice::ExeOwner);
+    }
+
+    QTemporaryDir work;
+    QString app = work.filePath(QStringLiteral("app"));
+    QString run = work.filePath(QStringLiteral("run"));
+};
 
 // The server name for a game in app whose folder of the player's own is dir, or none (empty).
 void CheckListeningName(const QString& name, const QString& app, const QString& dir);

@@ -20,24 +20,7 @@
 
 namespace sorobina::testing {
 
-namespace {
-
 using std::chrono::milliseconds;
-
-struct Folders {
-    Folders() {
-        QDir().mkpath(app);
-        QDir().mkpath(run);
-        QFile(run).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                  QFileDevice::ExeOwner);
-    }
-
-    QTemporaryDir work;
-    QString app = work.filePath(QStringLiteral("app"));
-    QString run = work.filePath(QStringLiteral("run"));
-};
-
-} // namespace
 
 void CheckListeningName(const QString& name, const QString& app, const QString& dir) {
     SingleCopy first(app, dir);
@@ -54,7 +37,7 @@ void CheckListeningName(const QString& name, const QString& app, const QString& 
 }
 
 void CheckATakenNameLosesOnlyTheRaise() {
-    const Folders folders;
+    const CopyFolders folders;
     const QString name = SingleCopy::serverName(folders.app, folders.run);
     QVERIFY(QDir().mkpath(name + "/held"));
 
@@ -68,7 +51,7 @@ void CheckATakenNameLosesOnlyTheRaise() {
 }
 
 void CheckASquattedNameIsNeverAsked() {
-    const Folders folders;
+    const CopyFolders folders;
     SingleCopy first(folders.app, folders.run);
     QString why;
     QCOMPARE(first.claim(milliseconds(0), why), FolderClaim::Claimed);
@@ -86,7 +69,7 @@ void CheckASquattedNameIsNeverAsked() {
 }
 
 void CheckALeftoverSocketGoesBeforeListening() {
-    const Folders folders;
+    const CopyFolders folders;
     const QString name = SingleCopy::serverName(folders.app, folders.run);
     // A socket bound and then closed, as a killed copy leaves it.
     const QByteArray path = QFile::encodeName(name);

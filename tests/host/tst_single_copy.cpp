@@ -56,20 +56,6 @@ private:
     QProcess process_;
 };
 
-// The folder of a game with a folder of the player's own beside it for the socket.
-struct Folders {
-    Folders() {
-        QDir().mkpath(app);
-        QDir().mkpath(run);
-        QFile(run).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                  QFileDevice::ExeOwner);
-    }
-
-    QTemporaryDir work;
-    QString app = work.filePath(QStringLiteral("app"));
-    QString run = work.filePath(QStringLiteral("run"));
-};
-
 } // namespace
 
 Q_DECLARE_METATYPE(sorobina::FolderClaim)
@@ -98,7 +84,7 @@ void TestSingleCopy::listensInThePlayersOwnFolder_data() {
 // In shared /tmp (where Qt puts a bare name) another user could take the name first.
 void TestSingleCopy::listensInThePlayersOwnFolder() {
     QFETCH(bool, inside);
-    const Folders folders;
+    const CopyFolders folders;
     QVERIFY(folders.work.isValid());
     const QString dir = inside ? folders.run : QString();
     CheckListeningName(SingleCopy::serverName(folders.app, dir), folders.app, dir);
@@ -112,7 +98,7 @@ void TestSingleCopy::aTakenNameLosesOnlyTheRaise() {
 
 // The second start's request reaches the first copy, which answers it.
 void TestSingleCopy::secondStartRaisesTheFirstCopy() {
-    const Folders folders;
+    const CopyFolders folders;
     Holder first;
     QVERIFY(first.start(folders.app, folders.run));
     SingleCopy second(folders.app, folders.run);
@@ -132,7 +118,7 @@ void TestSingleCopy::lockOfAKilledCopyIsTaken_data() {
 // A kill leaves the lock file behind, but not its lock.
 void TestSingleCopy::lockOfAKilledCopyIsTaken() {
     QFETCH(bool, liveProcessId);
-    const Folders folders;
+    const CopyFolders folders;
     {
         Holder killed;
         QVERIFY(killed.start(folders.app, folders.run));
@@ -170,7 +156,7 @@ void TestSingleCopy::fullDisk() {
     QFETCH(bool, lockFileThere);
     QFETCH(FolderClaim, claim);
     QFETCH(QString, why);
-    const Folders folders;
+    const CopyFolders folders;
     // Without a lock file, not even room for one more name.
     SmallFileSystem fs(folders.app, 16, lockFileThere ? 0 : 1);
     if (!fs.mounted())
