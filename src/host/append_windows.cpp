@@ -1,5 +1,4 @@
 #include "host/disk_append.h"
-#include "host/disk_platform.h"
 #include "host/disk_windows.h"
 
 namespace sorobina::disk::platform {
@@ -59,7 +58,6 @@ Status appendBytes(HANDLE file, const LARGE_INTEGER& size, const QByteArray& byt
 // NTFS journals folder entries, so a new file needs no flush of its folder.
 Status appendToFile(const QString& path, const QByteArray& header, const QByteArray& lines) {
     const std::wstring name = nativeName(path);
-    reachedStep(WriteStep::Creating, path);
     // FILE_FLAG_OPEN_REPARSE_POINT opens a link itself, for checkAppendable to refuse.
     const HANDLE file =
         ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
