@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(!temp.contains(QChar(0)) && !temp.contains(QLatin1Char('\r')) &&
                 !temp.contains(QLatin1Char('\n')),
             "the temporary folder holds no NUL and no line break");
-    Require(temp == DefaultTempFolder() || QFileInfo(temp).isDir(),
+    Require(temp == ScriptedHost().defaultTemp || QFileInfo(temp).isDir(),
             "the temporary folder exists, or is the marked default");
     Require(QDir::currentPath() == workspace.work(), "the current directory stays");
     Require(Contents(file) == bytes, "reading leaves the file as it was");

@@ -3,8 +3,9 @@
 # runs it. Any report fails the run: memory errors, undefined behaviour and leaks alike.
 #
 # Left out: the install checks (they test the installed files, not the code) and the crash tests
-# of the save (they kill and fail the system calls of a child process, the sanitizer runtime's
-# own calls included; the save's code runs here in the records and settings tests).
+# of the saves and the history append (they kill and fail the system calls of a child process,
+# the sanitizer runtime's own calls included; the saves' code runs here in the records, settings
+# and history tests).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,4 +21,4 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stac
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd build-asan
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error --parallel "$(nproc)" \
-  -E '^(install_|crash_save_)'
+  -E '^(install_|crash_)'

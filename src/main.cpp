@@ -5,6 +5,7 @@
 #include "host/translations.h"
 #include "model/game_state.h"
 #include "screens/entrance/entrance.h"
+#include "screens/entrance/one_copy.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,10 +17,29 @@ int main(int argc, char* argv[]) {
     sorobina::HostCloseRequests closeRequests;
 
     sorobina::QtHost host;
-    sorobina::SingleCopy copy(host.applicationFolder());
-    if (!copy.claim())
-        return 0;
+    // Ties the window to its desktop entry and icon (Wayland, task bars).
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.sorobina.Sorobina"));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // Before the first box, which the claim below may show.
+    sorobina::InstallFontSubstitutions();
+
+    // The socket for later starts lives with the temporary files, in a folder of the player's
+    // own; without one, later starts are told that this copy does not answer.
+    QString privateFolder;
+    if (!host.defaultTempFolder(privateFolder).ok())
+        privateFolder.clear();
+    sorobina::SingleCopy copy(host.applicationFolder(), privateFolder);
     host.setSingleCopy(&copy);
+    {
+        // Nothing is read yet: a close request ends the start at once.
+        const QMetaObject::Connection early =
+            QObject::connect(&closeRequests, &sorobina::HostCloseRequests::requested,
+                             [&host] { host.endProgram(); });
+        const bool claimed = sorobina::ClaimTheFolder(host);
+        QObject::disconnect(early);
+        if (!claimed)
+            return 0;
+    }
     // Started in its own folder (a double-click) while its files live in the per-user folder,
     // the game reads them from where it writes them.
     const QString executableFolder =
@@ -27,10 +47,6 @@ int main(int argc, char* argv[]) {
     if (host.applicationFolder() != executableFolder && host.currentDirectory() == executableFolder)
         static_cast<void>(host.setCurrentDirectory(host.applicationFolder()));
 
-    // Ties the window to its desktop entry and icon (Wayland, task bars).
-    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.sorobina.Sorobina"));
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    sorobina::InstallFontSubstitutions();
     sorobina::InstallQtJapanese(sorobina::QtTranslationFolders());
 
     sorobina::GameState state;

@@ -1,52 +1,55 @@
 #include "host/disk_append.h"
-
-#include <QDir>
-#include <windows.h>
+#include "host/disk_windows.h"
 
 namespace sorobina::disk::platform {
 
 namespace {
 
-Status systemFailure(const QString& path) {
-    const DWORD code = ::GetLastError();
-    wchar_t* text = nullptr;
-    const DWORD length = ::FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
-    const QString why = length > 0 ? QString::fromWCharArray(text, int(length)).trimmed()
-                                   : QStringLiteral("Windows error %1").arg(code);
-    ::LocalFree(text);
-    return Status::failure(why + QStringLiteral(": ") + path);
+// Only a regular file of its own takes the rows: a link or a junction at the name, which a save
+// never writes through here either, is refused.
+Status checkAppendable(HANDLE file, const QString& path) {
+    FILE_ATTRIBUTE_TAG_INFO tag{};
+    if (!::GetFileInformationByHandleEx(file, FileAttributeTagInfo, &tag, sizeof tag))
+        return failure(::GetLastError(), path);
+    if (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+        return Status::failure(QStringLiteral("Link at a file name: %1").arg(shown(path)));
+    if ((tag.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) || ::GetFileType(file) != FILE_TYPE_DISK)
+        return Status::failure(QStringLiteral("Not a regular file: %1").arg(shown(path)));
+    return Status::success();
 }
 
-Status appendTo(HANDLE file, const QString& path, const QByteArray& header,
-                const QByteArray& lines) {
-    if (::GetFileType(file) != FILE_TYPE_DISK)
-        return Status::failure(QStringLiteral("Not a regular file: %1").arg(path));
-    LARGE_INTEGER size{};
-    if (!::GetFileSizeEx(file, &size))
-        return systemFailure(path);
-    char last = 0;
-    if (size.QuadPart > 0) {
-        LARGE_INTEGER at{};
-        at.QuadPart = size.QuadPart - 1;
-        DWORD read = 0;
-        if (!::SetFilePointerEx(file, at, nullptr, FILE_BEGIN) ||
-            !::ReadFile(file, &last, 1, &read, nullptr) || read != 1)
-            return systemFailure(path);
-    }
-    const QByteArray bytes = appendedBytes(size.QuadPart, last, header, lines);
-    // Opened with FILE_APPEND_DATA alone, every write goes to the end of the file.
+Status lastByte(HANDLE file, const LARGE_INTEGER& size, char& last, const QString& path) {
+    LARGE_INTEGER at{};
+    at.QuadPart = size.QuadPart - 1;
+    DWORD read = 0;
+    if (!::SetFilePointerEx(file, at, nullptr, FILE_BEGIN) ||
+        !::ReadFile(file, &last, 1, &read, nullptr) || read != 1)
+        return failure(::GetLastError(), path);
+    return Status::success();
+}
+
+// Writes bytes at the end in one go; a failure on the way cuts the file back to size bytes, so
+// that no part of a row stays behind.
+Status appendBytes(HANDLE file, const LARGE_INTEGER& size, const QByteArray& bytes,
+                   const QString& path) {
+    // The one-copy guard keeps this the file's only writer: the end found is the end.
+    if (!::SetFilePointerEx(file, size, nullptr, FILE_BEGIN))
+        return failure(::GetLastError(), path);
     for (qsizetype done = 0; done < bytes.size();) {
         DWORD written = 0;
         if (!::WriteFile(file, bytes.constData() + done, DWORD(bytes.size() - done), &written,
                          nullptr) ||
-            written == 0)
-            return systemFailure(path);
+            written == 0) {
+            const DWORD code = written == 0 && ::GetLastError() == ERROR_SUCCESS
+                                   ? DWORD{ERROR_DISK_FULL}
+                                   : ::GetLastError();
+            // Should even this fail, the next append closes off the cut row first.
+            if (::SetFilePointerEx(file, size, nullptr, FILE_BEGIN))
+                ::SetEndOfFile(file);
+            return failure(code, path);
+        }
         done += qsizetype(written);
     }
-    if (!::FlushFileBuffers(file))
-        return systemFailure(path);
     return Status::success();
 }
 
@@ -54,15 +57,40 @@ Status appendTo(HANDLE file, const QString& path, const QByteArray& header,
 
 // NTFS journals folder entries, so a new file needs no flush of its folder.
 Status appendToFile(const QString& path, const QByteArray& header, const QByteArray& lines) {
-    const std::wstring name = QDir::toNativeSeparators(path).toStdWString();
-    HANDLE file =
-        ::CreateFileW(name.c_str(), FILE_READ_DATA | FILE_APPEND_DATA | SYNCHRONIZE,
-                      FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const std::wstring name = nativeName(path);
+    // FILE_FLAG_OPEN_REPARSE_POINT opens a link itself, for checkAppendable to refuse.
+    const HANDLE file =
+        ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE)
-        return systemFailure(path);
-    const Status s = appendTo(file, path, header, lines);
-    ::CloseHandle(file);
-    return s;
+        return failure(::GetLastError(), path);
+    const bool created = ::GetLastError() != ERROR_ALREADY_EXISTS;
+    Status s = checkAppendable(file, path);
+    LARGE_INTEGER size{};
+    if (s.ok() && !::GetFileSizeEx(file, &size))
+        s = failure(::GetLastError(), path);
+    char last = 0;
+    if (s.ok() && size.QuadPart > 0)
+        s = lastByte(file, size, last, path);
+    if (s.ok())
+        s = appendBytes(file, size, appendedBytes(size.QuadPart, last, header, lines), path);
+    if (!s.ok()) {
+        ::CloseHandle(file);
+        // A file made for these rows goes with them.
+        if (created)
+            ::DeleteFileW(name.c_str());
+        return s;
+    }
+    // From here the rows are in the file: a failure to put them on disk says so, and never that
+    // they were not written.
+    if (!::FlushFileBuffers(file)) {
+        const DWORD code = ::GetLastError();
+        ::CloseHandle(file);
+        return Status::unconfirmed(failure(code, path).error());
+    }
+    if (!::CloseHandle(file))
+        return Status::unconfirmed(failure(::GetLastError(), path).error());
+    return Status::success();
 }
 
 } // namespace sorobina::disk::platform

@@ -34,7 +34,7 @@ Status readPieces(const QString& path, const std::function<bool(QByteArrayView)>
         return s;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return failureOf(file, path);
+        return platform::openFailure(path);
     QByteArray piece(PieceBytes, Qt::Uninitialized);
     for (;;) {
         const qint64 n = file.read(piece.data(), piece.size());
@@ -90,7 +90,7 @@ Status probeFile(const QString& path) {
         return s;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return failureOf(file, path);
+        return platform::openFailure(path);
     return Status::success();
 }
 
@@ -100,7 +100,7 @@ Status readFile(const QString& path, qint64 maxBytes, QByteArray& content) {
         return s;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return failureOf(file, path);
+        return platform::openFailure(path);
     // QIODevice::read reserves the whole request up front: ask for no more than the file holds.
     content = file.read(std::min(maxBytes, file.size()));
     if (file.error() != QFileDevice::NoError)
@@ -180,14 +180,15 @@ Status copyFile(const QString& from, const QString& to) {
 }
 
 Status removeFile(const QString& path) {
-    QFile file(path);
-    if (!file.remove())
-        return failureOf(file, path);
-    return Status::success();
+    return platform::removeFile(path);
 }
 
-QString defaultTempFolder() {
-    return platform::defaultTempFolder();
+Status chooseDefaultTempFolder(QString& folder, const QString& base) {
+    return platform::chooseDefaultTempFolder(folder, base);
+}
+
+Status checkDefaultTempFolder(const QString& folder) {
+    return platform::checkDefaultTempFolder(folder);
 }
 
 } // namespace sorobina::disk

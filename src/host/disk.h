@@ -25,8 +25,16 @@ Status writeFile(const QString& path, const QByteArray& content);
 Status copyFile(const QString& from, const QString& to);
 Status removeFile(const QString& path);
 
-// The folder the marker ">>" stands for: one of the player's own where the system has one.
-QString defaultTempFolder();
+// The folder the marker ">>" stands for (Host::defaultTempFolder), chosen afresh. Windows:
+// "c:\windows\temp". POSIX: $XDG_RUNTIME_DIR when it is an absolute folder of the player's,
+// closed to others; else the first of "<base>/sorobina-<uid>" and "-1" to "-9" after it that is
+// missing (made then, mode 0700) or already such a folder of the player's own, so that every
+// start finds the same one and no other user can take or fill it. base is "/tmp" but in tests.
+// Fails, naming each folder that is taken, when all are.
+Status chooseDefaultTempFolder(QString& folder, const QString& base = QStringLiteral("/tmp"));
+// Whether folder, chosen so before, is still fit: made again when it has gone, a folder of the
+// player's own, closed to others. Always on Windows.
+Status checkDefaultTempFolder(const QString& folder);
 
 // The file that the install step puts beside the executable; a build tree has none.
 inline constexpr char InstalledMarker[] = "sorobina.installed";
@@ -34,6 +42,7 @@ inline constexpr char InstalledMarker[] = "sorobina.installed";
 // The points between the steps of a write where another program could change the disk.
 enum class WriteStep {
     Inspected, // the name has been looked at; nothing is written yet
+    Creating,  // a new file is about to be made at the path given, a name no one may have taken
     Written,   // the new content is on disk under its own name, not yet renamed
 };
 

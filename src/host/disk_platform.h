@@ -19,11 +19,16 @@ Status replaceFile(const QString& path, const QByteArray& content);
 // belong to the system and not to the player.
 bool installedIn(const QString& executableFolder);
 
-QString defaultTempFolder();
+// What chooseDefaultTempFolder and checkDefaultTempFolder of disk.h do.
+Status chooseDefaultTempFolder(QString& folder, const QString& base);
+Status checkDefaultTempFolder(const QString& folder);
 
-// POSIX only: the player's own runtime folder ($XDG_RUNTIME_DIR when it is absolute and a
-// folder owned by the player and closed to others), or empty when there is none.
-QString privateRuntimeFolder();
+// Why path cannot be opened for reading, asked of the system itself after an open through Qt
+// failed: Qt's own words for some failures come in the player's language, the system's in the
+// system's, and every failure is told in the system's.
+Status openFailure(const QString& path);
+
+Status removeFile(const QString& path);
 
 // Runs the hook that setWriteHook installed, if any.
 void reachedStep(WriteStep step, const QString& path);

@@ -1,9 +1,12 @@
+#include "host/disk_posix.h"
+
 #include "host/disk_platform.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QStringList>
 #include <array>
 #include <cerrno>
 #include <climits>
@@ -14,8 +17,6 @@
 #include <unistd.h>
 
 namespace sorobina::disk::platform {
-
-namespace {
 
 QString systemError(int code) {
     return QString::fromLocal8Bit(std::strerror(code));
@@ -30,43 +31,18 @@ Status failure(int code, const QString& path) {
     return Status::failure(systemError(code) + QStringLiteral(": ") + shown(path));
 }
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    Descriptor& operator=(int fd) {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = fd;
-        return *this;
-    }
+Status unconfirmed(int code, const QString& path) {
+    return Status::unconfirmed(failure(code, path).error());
+}
 
-    int get() const { return fd_; }
-    // Closes now, for the caller to see whether the last of the data made it.
-    int close() {
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result;
-    }
+Status syncFolder(int folder, const QString& path) {
+    // EINVAL: a file system that has no way to sync a folder, where there is nothing to wait for.
+    if (::fsync(folder) != 0 && errno != EINVAL)
+        return unconfirmed(errno, path);
+    return Status::success();
+}
 
-private:
-    int fd_;
-};
-
-// The name that a write replaces, held through its folder's descriptor so that every later
-// step acts on that folder, whatever happens to the path meanwhile.
-struct Target {
-    QString path;
-    Descriptor folder;
-    QByteArray name;
-    bool exists = false;
-    mode_t mode = 0;
-};
+namespace {
 
 // What a link at the target names, as the link holds it and as a path from here.
 bool readLink(const Target& link, QString& text, QString& destination) {
@@ -82,11 +58,8 @@ bool readLink(const Target& link, QString& text, QString& destination) {
     return true;
 }
 
-// Looks at the name without following a link there, and follows the links of the player's
-// own by hand. A link that another user put into a folder open to everyone, as /tmp is, is
-// not followed, as the kernel's protected_symlinks does not follow it on opening. A link that
-// leads to anything but a regular file or a missing name (a device, a FIFO, a socket, a
-// folder) is not written through: the save would replace it or write into it.
+} // namespace
+
 Status openTarget(const QString& path, Target& target) {
     QString described;
     target.path = path;
@@ -97,7 +70,7 @@ Status openTarget(const QString& path, Target& target) {
                                O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (target.folder.get() < 0) {
             const int code = errno;
-            return failure(code, info.absolutePath());
+            return failure(code, target.path);
         }
         struct stat st {};
         if (::fstatat(target.folder.get(), target.name.constData(), &st, AT_SYMLINK_NOFOLLOW) !=
@@ -145,6 +118,8 @@ Status openTarget(const QString& path, Target& target) {
         target.path = destination;
     }
 }
+
+namespace {
 
 // The new file of a save is "<name>.sorobina-new-" and six letters or digits: a form that only
 // the save makes, so that no file of the player's own is taken for a leftover.
@@ -240,10 +215,12 @@ Status replaceFile(const QString& path, const QByteArray& content) {
     removeLeftovers(target);
     reachedStep(WriteStep::Inspected, path);
 
+    const QString folder = QFileInfo(target.path).absolutePath() + QLatin1Char('/');
     QByteArray temporary;
     Descriptor file;
     for (int attempt = 0; attempt < 100 && file.get() < 0; ++attempt) {
         temporary = target.name + randomSuffix();
+        reachedStep(WriteStep::Creating, folder + QFile::decodeName(temporary));
         file = ::openat(target.folder.get(), temporary.constData(),
                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                         target.exists ? S_IRUSR | S_IWUSR : 0666);
@@ -273,29 +250,84 @@ Status replaceFile(const QString& path, const QByteArray& content) {
         ::unlinkat(target.folder.get(), temporary.constData(), 0);
         return s;
     }
-    file.close();
+    if (file.close() != 0)
+        return unconfirmed(errno, target.path);
     // The rename is on disk once the folder is.
-    ::fsync(target.folder.get());
-    return Status::success();
+    return syncFolder(target.folder.get(), target.path);
 }
 
 bool installedIn(const QString& executableFolder) {
     return QFileInfo(executableFolder + QLatin1Char('/') + QLatin1String(InstalledMarker)).isFile();
 }
 
-QString privateRuntimeFolder() {
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    struct stat st {};
-    if (!runtime.startsWith('/') || ::stat(runtime.constData(), &st) != 0 || !S_ISDIR(st.st_mode) ||
-        st.st_uid != ::geteuid() || (st.st_mode & 077) != 0)
-        return {};
-    return QFile::decodeName(runtime);
+Status openFailure(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int code = errno;
+        return failure(code, path);
+    }
+    ::close(fd);
+    return Status::failure(QStringLiteral("Cannot be opened now: %1").arg(shown(path)));
 }
 
-// Only a folder that is the player's alone keeps others from planting or blocking the backup.
-QString defaultTempFolder() {
-    const QString runtime = privateRuntimeFolder();
-    return runtime.isEmpty() ? QStringLiteral("/tmp") : runtime;
+Status removeFile(const QString& path) {
+    if (::unlink(QFile::encodeName(path).constData()) != 0) {
+        const int code = errno;
+        return failure(code, path);
+    }
+    return Status::success();
+}
+
+namespace {
+
+// A folder of the player's alone: a folder itself, not a link to one, theirs and closed to
+// others, so that no one else can plant or take a name in it.
+Status checkOwnFolder(const QString& folder) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(folder).constData(), &st) != 0) {
+        const int code = errno;
+        return failure(code, folder);
+    }
+    if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0)
+        return Status::failure(QStringLiteral("Not a folder of the player's own: %1").arg(folder));
+    return Status::success();
+}
+
+Status makeOwnFolder(const QString& folder) {
+    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST) {
+        const int code = errno;
+        return failure(code, folder);
+    }
+    return checkOwnFolder(folder);
+}
+
+} // namespace
+
+Status chooseDefaultTempFolder(QString& folder, const QString& base) {
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (runtime.startsWith('/') && checkOwnFolder(QFile::decodeName(runtime)).ok()) {
+        folder = QFile::decodeName(runtime);
+        return Status::success();
+    }
+    // Someone else may have taken the name first; then the next one serves, the same one at
+    // every start.
+    const QString first = base + QStringLiteral("/sorobina-") + QString::number(::geteuid());
+    QStringList taken;
+    for (int i = 0; i <= 9; ++i) {
+        const QString candidate = i == 0 ? first : first + QLatin1Char('-') + QString::number(i);
+        if (makeOwnFolder(candidate).ok()) {
+            folder = candidate;
+            return Status::success();
+        }
+        taken << candidate;
+    }
+    folder.clear();
+    return Status::failure(
+        QStringLiteral("No folder of the player's own: %1").arg(taken.join(QStringLiteral(", "))));
+}
+
+Status checkDefaultTempFolder(const QString& folder) {
+    return makeOwnFolder(folder);
 }
 
 } // namespace sorobina::disk::platform

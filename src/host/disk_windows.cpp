@@ -1,3 +1,5 @@
+#include "host/disk_windows.h"
+
 #include "host/disk_platform.h"
 
 #include <QDir>
@@ -6,42 +8,9 @@
 #include <algorithm>
 #include <string>
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-
 namespace sorobina::disk::platform {
 
 namespace {
-
-std::wstring nativeName(const QString& path) {
-    return QDir::toNativeSeparators(path).toStdWString();
-}
-
-QString systemError(DWORD code) {
-    wchar_t* text = nullptr;
-    const DWORD length = ::FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    QString reason = length ? QString::fromWCharArray(text, static_cast<qsizetype>(length))
-                            : QStringLiteral("System error %1").arg(code);
-    if (text)
-        ::LocalFree(text);
-    // The sentence's full stop would stand before the ": path" that follows it.
-    reason = reason.trimmed();
-    if (reason.endsWith(QLatin1Char('.')))
-        reason.chop(1);
-    return reason;
-}
-
-QString shown(const QString& path) {
-    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-}
-
-Status failure(DWORD code, const QString& path) {
-    return Status::failure(systemError(code) + QStringLiteral(": ") + shown(path));
-}
 
 // The name is looked at without following a reparse point (a symbolic link or a junction):
 // only a missing name or a file of its own may be replaced.
@@ -81,6 +50,7 @@ HANDLE createUnique(const QString& path, QString& name, DWORD& code) {
         name = path +
                QStringLiteral(".sorobina-new-%1")
                    .arg(QRandomGenerator::system()->generate() % 0xFFFFFF, 6, 16, QLatin1Char('0'));
+        reachedStep(WriteStep::Creating, name);
         const HANDLE handle = ::CreateFileW(nativeName(name).c_str(), GENERIC_WRITE, 0, nullptr,
                                             CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle != INVALID_HANDLE_VALUE)
@@ -111,6 +81,33 @@ Status writeAll(HANDLE handle, const QByteArray& content, const QString& name) {
 }
 
 } // namespace
+
+std::wstring nativeName(const QString& path) {
+    return QDir::toNativeSeparators(path).toStdWString();
+}
+
+QString systemError(DWORD code) {
+    wchar_t* text = nullptr;
+    const DWORD length = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    QString reason = length ? QString::fromWCharArray(text, static_cast<qsizetype>(length))
+                            : QStringLiteral("System error %1").arg(code);
+    if (text)
+        ::LocalFree(text);
+    reason = reason.trimmed();
+    if (reason.endsWith(QLatin1Char('.')))
+        reason.chop(1);
+    return reason;
+}
+
+QString shown(const QString& path) {
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
+
+Status failure(DWORD code, const QString& path) {
+    return Status::failure(systemError(code) + QStringLiteral(": ") + shown(path));
+}
 
 Status checkRegularFile(const QString& path) {
     // Opened for its attributes alone, through links, as reading it will be.
@@ -164,8 +161,30 @@ bool installedIn(const QString&) {
     return false;
 }
 
-QString defaultTempFolder() {
-    return QStringLiteral("c:\\windows\\temp");
+// The system's own folder, as the game has always used it.
+Status chooseDefaultTempFolder(QString& folder, const QString&) {
+    folder = QStringLiteral("c:\\windows\\temp");
+    return Status::success();
+}
+
+Status checkDefaultTempFolder(const QString&) {
+    return Status::success();
+}
+
+Status openFailure(const QString& path) {
+    const HANDLE handle = ::CreateFileW(nativeName(path).c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return failure(::GetLastError(), path);
+    ::CloseHandle(handle);
+    return Status::failure(QStringLiteral("Cannot be opened now: %1").arg(shown(path)));
+}
+
+Status removeFile(const QString& path) {
+    if (!::DeleteFileW(nativeName(path).c_str()))
+        return failure(::GetLastError(), path);
+    return Status::success();
 }
 
 } // namespace sorobina::disk::platform

@@ -12,7 +12,9 @@ class QWidget;
 namespace sorobina {
 
 // What a host service reports: nothing when it worked, otherwise the host's own description of
-// the failure, which the records messages show as their second line.
+// the failure, which the records messages show as their second line. A write can also fail
+// after all its data went out (the flush to disk, or closing the file, failed): the data is in
+// place but may not survive a crash, and unconfirmed() tells it from a write that left nothing.
 class Status {
 public:
     static Status success() { return Status(); }
@@ -21,17 +23,32 @@ public:
         s.error_ = description.isEmpty() ? QStringLiteral("Unknown error") : std::move(description);
         return s;
     }
+    static Status unconfirmed(QString description) {
+        Status s = failure(std::move(description));
+        s.unconfirmed_ = true;
+        return s;
+    }
 
     bool ok() const { return error_.isEmpty(); }
+    bool unconfirmed() const { return unconfirmed_; }
     const QString& error() const { return error_; }
 
 private:
     QString error_;
+    bool unconfirmed_ = false;
 };
 
 enum class MessageIcon { None, Error, Warning };
 enum class MessageButtons { Ok, AbortRetryIgnore };
 enum class MessageAnswer { Ok, Abort, Retry, Ignore };
+
+// What a start finds of the guard that keeps one copy of the game to one application folder.
+enum class FolderClaim {
+    Claimed,     // this copy holds the folder now
+    Answered,    // another copy holds it and was asked to bring its window to the front
+    NotAnswered, // another copy holds it and did not answer in time
+    Unusable,    // the guard cannot be used; the reason names the file
+};
 
 // How message boxes answer once the host is closing the program and no one may be there to
 // answer: OK, and for Abort/Retry/Ignore one Retry, then Ignore, which gives the save up.
@@ -73,6 +90,15 @@ public:
     // The folder that keeps the records and settings: the executable's folder, or a per-user
     // folder when that one is not writable. No trailing separator except at a root.
     virtual QString applicationFolder() = 0;
+    // Takes the one-copy guard of the application folder, or asks the copy that holds it to
+    // come forward, waiting for its answer as long as the host's patience allows (3 s for the Qt
+    // host). why tells what makes the guard unusable.
+    virtual FolderClaim claimFolder(QString& why) = 0;
+    // The folder that the settings' marker ">>" stands for: "c:\windows\temp" on Windows; on
+    // POSIX one of the player's own, never one that other users share, checked at each call
+    // (disk.h). folder names it even on failure: the folder chosen before that is no longer fit,
+    // or none, empty, when none could be had.
+    virtual Status defaultTempFolder(QString& folder) = 0;
     virtual QString currentDirectory() = 0;
     virtual Status setCurrentDirectory(const QString& path) = 0;
 
@@ -89,14 +115,16 @@ public:
     using LineTaker = std::function<bool(QByteArrayView line, bool tooLong)>;
     virtual Status readLines(const QString& path, qint64 maxLineBytes, const LineTaker& take) = 0;
     // Replaces path by content as a whole: afterwards it holds either its old bytes or all of
-    // content, whatever happens on the way.
+    // content, whatever happens on the way. A failure to put the replacement itself on disk
+    // comes after it was made: unconfirmed(), with content in place.
     virtual Status writeFile(const QString& path, const QByteArray& content) = 0;
     // Copies from onto to in the same all-or-nothing way as writeFile.
     virtual Status copyFile(const QString& from, const QString& to) = 0;
     virtual Status removeFile(const QString& path) = 0;
     // Adds lines, whole lines each ended by CR LF, to the end of a regular file in one write and
     // flushes them to disk, so a crash can cut off only these lines. A new file starts with
-    // header; a last line that lost its line end is closed off first.
+    // header; a last line that lost its line end is closed off first. A failure before all of
+    // them are written leaves the file as it was; one in the flush after it is unconfirmed().
     virtual Status appendFile(const QString& path, const QByteArray& header,
                               const QByteArray& lines) = 0;
     // Hands the bytes of a regular file to sink in order, a piece at a time, so a large file is

@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -151,6 +152,25 @@ QString QtHost::applicationFolder() {
     if (applicationFolder_.isEmpty())
         applicationFolder_ = disk::applicationFolder(QCoreApplication::applicationDirPath());
     return applicationFolder_;
+}
+
+FolderClaim QtHost::claimFolder(QString& why) {
+    // Long enough for a copy busy starting up, short enough that no one waits long for a hung
+    // one.
+    constexpr std::chrono::seconds Patience{3};
+    return singleCopy_ ? singleCopy_->claim(Patience, why) : FolderClaim::Claimed;
+}
+
+// The backup of a save goes where the settings said when they were read, or the save fails:
+// never into another folder of that name that someone else made meanwhile.
+Status QtHost::defaultTempFolder(QString& folder) {
+    if (defaultTemp_.isEmpty()) {
+        const Status s = disk::chooseDefaultTempFolder(defaultTemp_);
+        folder = defaultTemp_;
+        return s;
+    }
+    folder = defaultTemp_;
+    return disk::checkDefaultTempFolder(defaultTemp_);
 }
 
 QString QtHost::currentDirectory() {

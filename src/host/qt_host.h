@@ -25,6 +25,8 @@ public:
     void seedRandom() override;
     float randomDraw() override;
     QString applicationFolder() override;
+    FolderClaim claimFolder(QString& why) override;
+    Status defaultTempFolder(QString& folder) override;
     QString currentDirectory() override;
     Status setCurrentDirectory(const QString& path) override;
     Status probeFile(const QString& path) override;
@@ -43,7 +45,8 @@ public:
     void closeUnattended() override;
     int openModals() const override;
 
-    // The copy's hold on its folder, given up when the program ends.
+    // The copy's hold on its folder, which claimFolder() takes and the end of the program gives
+    // up; without one, claimFolder() claims nothing and says Claimed.
     void setSingleCopy(SingleCopy* copy) { singleCopy_ = copy; }
 
 private:
@@ -52,6 +55,8 @@ private:
 
     std::mt19937 generator_;
     QString applicationFolder_;
+    // The default temporary folder as first chosen: the run keeps to it, or fails.
+    QString defaultTemp_;
     std::vector<QPointer<QDialog>> open_;
     bool unattended_ = false;
     SingleCopy* singleCopy_ = nullptr;

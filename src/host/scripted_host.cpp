@@ -3,6 +3,7 @@
 #include "host/disk.h"
 #include "host/disk_append.h"
 
+#include <QDir>
 #include <QObject>
 #include <QTimeZone>
 #include <QWidget>
@@ -27,11 +28,12 @@ private:
 } // namespace
 
 ScriptedHost::ScriptedHost()
-    : appFolder(disk::currentDirectory()),
+    : appFolder(disk::currentDirectory()), defaultTemp(QDir::toNativeSeparators(QDir::tempPath())),
       clock(QDate(2026, 12, 20), QTime(9, 41, 7), QTimeZone(9 * 3600)) {}
 
-void ScriptedHost::failNext(Op op, const QString& description) {
-    failures_.emplace_back(op, description);
+void ScriptedHost::failNext(Op op, const QString& description, bool unconfirmed) {
+    failures_.emplace_back(op, unconfirmed ? Status::unconfirmed(description)
+                                           : Status::failure(description));
 }
 
 bool ScriptedHost::takeFailure(Op op, Status& status) {
@@ -39,7 +41,7 @@ bool ScriptedHost::takeFailure(Op op, Status& status) {
                                  [op](const auto& f) { return f.first == op; });
     if (it == failures_.end())
         return false;
-    status = Status::failure(it->second);
+    status = it->second;
     failures_.erase(it);
     return true;
 }
@@ -101,6 +103,24 @@ float ScriptedHost::randomDraw() {
 
 QString ScriptedHost::applicationFolder() {
     return appFolder;
+}
+
+FolderClaim ScriptedHost::claimFolder(QString& why) {
+    journal << QStringLiteral("claim folder");
+    if (folderClaims.empty())
+        return FolderClaim::Claimed;
+    const auto [claim, reason] = folderClaims.front();
+    folderClaims.pop_front();
+    why = reason;
+    return claim;
+}
+
+Status ScriptedHost::defaultTempFolder(QString& folder) {
+    folder = defaultTemp;
+    Status s;
+    if (takeFailure(Op::DefaultTempFolder, s))
+        return s;
+    return Status::success();
 }
 
 QString ScriptedHost::currentDirectory() {

@@ -11,6 +11,8 @@
 //   host.whenProgramsFail.back()();                        // a started program fails
 //   host.clock = QDateTime(...);                           // what localTime() reports
 //                                                          // (2026-12-20 09:41:07 +09:00)
+//   host.defaultTemp = "/tmp/x";                           // what defaultTempFolder() says
+//   host.folderClaims.push_back({FolderClaim::Unusable, "why"}); // what claimFolder() says
 //   try { SaveRecordsAndExit(host, state); } catch (const ProgramEnded&) { ... }
 //   QCOMPARE(host.messages.at(0).text, ...);               // every box shown, in order
 //   host.journal                                           // every call, e.g. "seed",
@@ -22,8 +24,10 @@
 // draws come from `draws` in order, then from a fixed generator. endProgram() throws
 // ProgramEnded, so a test sees the end without its own process ending. File and folder
 // services act on the real file system through the same code as the game; applicationFolder
-// is whatever the test sets (the current directory by default). While a driver runs, the
-// screen counts as open (openModals()).
+// is whatever the test sets (the current directory by default), and so is the default
+// temporary folder (the system's temporary folder by default, never a folder of the player's
+// that the real host would choose). claimFolder() answers Claimed unless folderClaims holds
+// answers. While a driver runs, the screen counts as open (openModals()).
 
 #include "host/host.h"
 
@@ -55,13 +59,16 @@ public:
         RemoveFile,
         AppendFile,
         ReadFileInPieces,
-        StartProgram
+        StartProgram,
+        DefaultTempFolder
     };
 
     ScriptedHost();
 
-    // Makes the next call of op fail with description, without touching the disk.
-    void failNext(Op op, const QString& description);
+    // Makes the next call of op fail with description, without touching the disk; an
+    // unconfirmed failure is one after all the data was written (Status::unconfirmed). A
+    // DefaultTempFolder failure still names defaultTemp.
+    void failNext(Op op, const QString& description, bool unconfirmed = false);
 
     std::deque<MessageAnswer> answers;
     std::vector<ShownMessage> messages;
@@ -72,6 +79,8 @@ public:
     std::deque<std::function<void(QWidget&)>> modalScreens;
     std::deque<float> draws;
     QString appFolder;
+    QString defaultTemp;
+    std::deque<std::pair<FolderClaim, QString>> folderClaims;
     QDateTime clock;
     int beeps = 0;
     bool seeded = false;
@@ -88,6 +97,8 @@ public:
     void seedRandom() override;
     float randomDraw() override;
     QString applicationFolder() override;
+    FolderClaim claimFolder(QString& why) override;
+    Status defaultTempFolder(QString& folder) override;
     QString currentDirectory() override;
     Status setCurrentDirectory(const QString& path) override;
     Status probeFile(const QString& path) override;
@@ -113,7 +124,7 @@ public:
 private:
     bool takeFailure(Op op, Status& status);
 
-    std::vector<std::pair<Op, QString>> failures_;
+    std::vector<std::pair<Op, Status>> failures_;
     UnattendedAnswers unattendedAnswers_;
     int modalDepth_ = 0;
     std::mt19937 generator_{20061};

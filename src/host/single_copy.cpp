@@ -1,18 +1,29 @@
 #include "host/single_copy.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalSocket>
+#include <QThread>
+#include <algorithm>
 
 namespace sorobina {
 
-SingleCopy::SingleCopy(const QString& applicationFolder, QObject* parent)
-    : QObject(parent), folder_(applicationFolder), lock_(lockPath(applicationFolder)) {
-    // A lock is stale only when its process has gone: a game may run for days.
-    lock_.setStaleLockTime(0);
+namespace {
+
+// What the first copy sends back: it has been asked, and its window comes forward.
+constexpr char Answer = '\n';
+
+} // namespace
+
+SingleCopy::SingleCopy(const QString& applicationFolder, const QString& privateFolder,
+                       QObject* parent)
+    : QObject(parent), folder_(applicationFolder),
+      name_(serverName(applicationFolder, privateFolder)) {
     connect(&server_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = server_.nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            socket->write(&Answer, 1);
             socket->disconnectFromServer();
             emit raiseRequested();
         }
@@ -25,42 +36,63 @@ QString SingleCopy::lockPath(const QString& applicationFolder) {
 
 // The folder and the player's home make the name, so that neither another folder's copy nor
 // another user's answers.
-QString SingleCopy::serverName(const QString& applicationFolder) {
+QString SingleCopy::serverName(const QString& applicationFolder, const QString& privateFolder) {
     const QByteArray key =
         QDir(applicationFolder).absolutePath().toUtf8() + '\0' + QDir::homePath().toUtf8();
     const QString name =
         QStringLiteral("Sorobina-") +
         QString::fromLatin1(
             QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(24));
-    const QString folder = serverFolder();
-    return folder.isEmpty() ? name : QDir(folder).filePath(name);
+    return ServerAddress(name, privateFolder);
 }
 
-bool SingleCopy::claim() {
-    if (lock_.tryLock(0)) {
-        const QString name = serverName(folder_);
+FolderClaim SingleCopy::claim(std::chrono::milliseconds patience, QString& why) {
+    switch (lock_.take(lockPath(folder_), why)) {
+    case FolderLock::Result::Held:
+        return askHolder(patience) ? FolderClaim::Answered : FolderClaim::NotAnswered;
+    case FolderLock::Result::Unusable:
+        return FolderClaim::Unusable;
+    case FolderLock::Result::Taken:
+        break;
+    }
+    if (!name_.isEmpty()) {
         server_.setSocketOptions(QLocalServer::UserAccessOption);
         // Only a copy that has gone leaves the name behind: this one holds the lock.
-        QLocalServer::removeServer(name);
-        // A name taken by someone else costs only the raising of this window by a later start,
-        // which the lock still keeps from running.
-        if (!server_.listen(name))
+        QLocalServer::removeServer(name_);
+        // A name taken by something the game may not remove costs only the raising of this
+        // window by a later start, which the lock still keeps from running.
+        if (!server_.listen(name_))
             server_.close();
-        return true;
     }
-    // A folder where no lock can be made at all (read-only media) still lets the game run.
-    if (lock_.error() != QLockFile::LockFailedError)
-        return true;
+    return FolderClaim::Claimed;
+}
+
+bool SingleCopy::askHolder(std::chrono::milliseconds patience) {
+    if (name_.isEmpty())
+        return false;
+    const QDeadlineTimer deadline(patience);
     QLocalSocket socket;
-    socket.connectToServer(serverName(folder_));
-    if (socket.waitForConnected(2000))
-        socket.waitForDisconnected(2000);
-    return false;
+    // The holder may be between taking the lock and listening: it is tried again until the
+    // patience runs out.
+    for (;;) {
+        socket.connectToServer(name_);
+        if (socket.waitForConnected(int(deadline.remainingTime())))
+            break;
+        socket.abort();
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(std::min<qint64>(50, deadline.remainingTime()));
+    }
+    while (socket.bytesAvailable() == 0) {
+        if (!socket.waitForReadyRead(int(deadline.remainingTime())))
+            return socket.bytesAvailable() > 0;
+    }
+    return true;
 }
 
 void SingleCopy::release() {
     server_.close();
-    lock_.unlock();
+    lock_.drop();
 }
 
 } // namespace sorobina

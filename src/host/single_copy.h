@@ -1,42 +1,77 @@
 #pragma once
 
+#include "host/host.h"
+
 #include <QLocalServer>
-#include <QLockFile>
 #include <QObject>
 #include <QString>
+#include <QtGlobal>
+#include <chrono>
 
 namespace sorobina {
+
+// A lock on a file that the system drops when its holder ends, however it ends (a crash, a
+// kill, a power cut): no process id in the file decides. single_copy_posix.cpp (flock, on a
+// regular file of the player's own, never through a link) and single_copy_windows.cpp
+// (LockFileEx).
+class FolderLock {
+public:
+    enum class Result { Taken, Held, Unusable };
+
+    FolderLock() = default;
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    // Makes the file when it is missing and locks it without waiting; Held when another holds
+    // it, Unusable with the system's reason and the file in why when it cannot serve as a lock.
+    // It needs no byte written, so a full disk still locks an existing file.
+    Result take(const QString& path, QString& why);
+    void drop();
+
+private:
+    qintptr handle_ = -1;
+};
 
 // Keeps one copy of the game running for one application folder: two copies would each hold
 // the records in memory, and the last to end would overwrite the other's new records.
 class SingleCopy : public QObject {
     Q_OBJECT
 public:
-    explicit SingleCopy(const QString& applicationFolder, QObject* parent = nullptr);
+    // privateFolder is where the first copy listens for later starts: the player's own folder
+    // for temporary files, where no one else can take the socket's name.
+    SingleCopy(const QString& applicationFolder, const QString& privateFolder,
+               QObject* parent = nullptr);
 
-    // True when this is the only copy: it holds the folder's lock (taking over one whose
-    // process has gone) and listens for later starts. False when another copy runs; that one
-    // has been asked to bring its window to the front.
-    bool claim();
+    // Claimed: this copy holds the folder's lock and, from before it returns, listens for later
+    // starts, so that a start while it is still starting up is answered too. Answered or
+    // NotAnswered: another copy holds the lock and was asked to bring its window to the front;
+    // it had patience to answer. Unusable: the lock file cannot serve (why gives the reason and
+    // the file).
+    FolderClaim claim(std::chrono::milliseconds patience, QString& why);
     // Gives the folder up, for a copy that is ending.
     void release();
 
-    // The lock file in the application folder and the name the first copy listens on: a
-    // socket in serverFolder() where there is one, else a name that Qt places itself.
+    // The lock file in the application folder and the name the first copy listens on: on POSIX
+    // a socket in privateFolder, or none without that folder (a name in shared /tmp could be
+    // another user's); on Windows a named pipe (single_copy_posix.cpp, single_copy_windows.cpp).
     static QString lockPath(const QString& applicationFolder);
-    static QString serverName(const QString& applicationFolder);
-    // The player's own folder for the socket (single_copy_posix.cpp, single_copy_windows.cpp),
-    // or empty.
-    static QString serverFolder();
+    static QString serverName(const QString& applicationFolder, const QString& privateFolder);
 
 signals:
     // A later start asked this copy to bring its window to the front.
     void raiseRequested();
 
 private:
+    bool askHolder(std::chrono::milliseconds patience);
+
     QString folder_;
-    QLockFile lock_;
+    QString name_;
+    FolderLock lock_;
     QLocalServer server_;
 };
+
+// The address of the server called name (single_copy_posix.cpp, single_copy_windows.cpp).
+QString ServerAddress(const QString& name, const QString& privateFolder);
 
 } // namespace sorobina

@@ -77,10 +77,15 @@ void RecordRun(Host& host, const std::vector<HistoryRow>& rows, QStringList& fai
             ? QStringLiteral("練習 範囲 ") + RangeText(run.range) + QLatin1Char(' ')
             : QString::fromUtf16(modes[mode]) + QLatin1Char(' ') +
                   QString::number(run.level * steps[mode]) + QString::fromUtf16(units[mode]);
-    failures << QStringLiteral("%1 に始めた%2の %3 問を %4 に書けませんでした: %5")
+    // Rows that reached the file are never called unwritten: only whether they are safe on disk
+    // is in doubt.
+    const QString outcome = s.unconfirmed()
+                                ? QStringLiteral("書き込みましたが、確認できませんでした")
+                                : QStringLiteral("書けませんでした");
+    failures << QStringLiteral("%1 に始めた%2の %3 問を %4 に%5: %6")
                     .arg(QString::fromLatin1(run.started), list)
                     .arg(rows.size())
-                    .arg(QLatin1String(HistoryFileName), s.error());
+                    .arg(QLatin1String(HistoryFileName), outcome, s.error());
 }
 
 } // namespace sorobina

@@ -37,7 +37,8 @@ private:
 };
 
 // Appends the run's rows to the history; a failure is added to failures as a text that says
-// which run could not be written and why. A run without questions writes nothing.
+// which run could not be written, or was written but not confirmed on disk, and why. A run
+// without questions writes nothing.
 void RecordRun(Host& host, const std::vector<HistoryRow>& rows, QStringList& failures);
 
 } // namespace sorobina

@@ -2,6 +2,7 @@
 
 #include "host/host.h"
 #include "model/paths.h"
+#include "model/settings_file.h"
 
 #include <QStringList>
 #include <cmath>
@@ -159,7 +160,9 @@ void SaveRecordsAndExit(Host& host, GameState& state) {
     for (;;) {
         Status s;
         if (!inTempFolder) {
-            s = host.setCurrentDirectory(state.settings.TempFolder);
+            s = CheckTempFolder(host, state.settings.TempFolder);
+            if (s.ok())
+                s = host.setCurrentDirectory(state.settings.TempFolder);
             inTempFolder = s.ok();
         }
         if (s.ok())

@@ -1,11 +1,11 @@
 #include "model/settings_file.h"
 
-#include "host/disk.h"
 #include "host/host.h"
 #include "model/paths.h"
 
 #include <QDir>
 #include <QStringConverter>
+#include <QStringList>
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -156,8 +156,30 @@ enum class LastTempPath { None, Rejected, Accepted };
 
 } // namespace
 
-QString DefaultTempFolder() {
-    return disk::defaultTempFolder();
+QString DefaultTempFolder(Host& host) {
+    QString folder;
+    const Status s = host.defaultTempFolder(folder);
+    if (s.ok())
+        return folder;
+    host.message(QStringList{QStringLiteral("既定のテンポラリフォルダを使えません。"), s.error(),
+                             QStringLiteral("記録の控えはプログラムのフォルダに書きます。")}
+                     .join(QLatin1Char('\r')),
+                 MessageIcon::None, MessageButtons::Ok);
+    return host.applicationFolder();
+}
+
+bool IsDefaultTempFolder(Host& host, const QString& path) {
+    QString folder;
+    static_cast<void>(host.defaultTempFolder(folder));
+    return !folder.isEmpty() && SameFolderName(folder, path);
+}
+
+Status CheckTempFolder(Host& host, const QString& path) {
+    QString folder;
+    const Status s = host.defaultTempFolder(folder);
+    if (folder.isEmpty() || !SameFolderName(folder, path))
+        return Status::success();
+    return s;
 }
 
 void ReadSettings(Host& host, Settings& settings) {
@@ -165,6 +187,8 @@ void ReadSettings(Host& host, Settings& settings) {
     // instead of handing its bytes on to the next line.
     QStringDecoder decoder(QStringConverter::System, QStringConverter::Flag::Stateless);
     LastTempPath lastTempPath = LastTempPath::None;
+    // ">>" is looked up once, after the last line: the host may have to say it has none.
+    bool defaultChosen = false;
     // A line that cannot be read ends the reading when no "temp=" path came before it, as it
     // always has. After a path, entered or rejected, only that line is dropped: the lines
     // after it are as much the player's.
@@ -199,17 +223,21 @@ void ReadSettings(Host& host, Settings& settings) {
                 return true;
             const QString value = TrimAsciiSpaces(line.mid(line.indexOf(QLatin1Char('=')) + 1));
             if (value == QLatin1StringView(">>")) {
-                settings.TempFolder = DefaultTempFolder();
+                defaultChosen = true;
             } else if (value == QLatin1StringView("<<")) {
                 settings.TempFolder = host.applicationFolder();
+                defaultChosen = false;
             } else if (CanEnterFolder(host, value)) {
                 settings.TempFolder = AbsoluteFolder(host, value);
+                defaultChosen = false;
                 lastTempPath = LastTempPath::Accepted;
             } else {
                 lastTempPath = LastTempPath::Rejected;
             }
             return true;
         }));
+    if (defaultChosen)
+        settings.TempFolder = DefaultTempFolder(host);
 }
 
 void WriteSettings(Host& host, const Settings& settings, bool useProgramFolder) {
@@ -219,7 +247,7 @@ void WriteSettings(Host& host, const Settings& settings, bool useProgramFolder) 
     QString temp;
     if (useProgramFolder)
         temp = QStringLiteral("<<");
-    else if (IsDefaultTempFolder(settings.TempFolder))
+    else if (IsDefaultTempFolder(host, settings.TempFolder))
         temp = QStringLiteral(">>");
     else
         temp = settings.TempFolder;

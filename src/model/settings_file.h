@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/host.h"
 #include "model/game_state.h"
 
 #include <QString>
@@ -7,18 +8,25 @@
 
 namespace sorobina {
 
-class Host;
-
 // The longest line of "Sorobina.ini" that is read; a longer one counts as a line that cannot
 // be read. The file itself is read to its end, one line at a time.
 inline constexpr qint64 MaxSettingsLineBytes = 1024 * 1024;
 
-// The folder that the marker ">>" in the settings file stands for.
-QString DefaultTempFolder();
+// The folder that the marker ">>" in the settings file stands for, as the host has it. Where
+// the host has none, an information box says so, naming the folders it tried, and the
+// application folder stands in.
+QString DefaultTempFolder(Host& host);
 
-// Whether path names DefaultTempFolder(), under the host's rule for letter case in paths
-// (settings_file_posix.cpp, settings_file_windows.cpp); such a folder is written as ">>".
-bool IsDefaultTempFolder(const QString& path);
+// Whether path names the host's default temporary folder; such a folder is written as ">>".
+bool IsDefaultTempFolder(Host& host, const QString& path);
+
+// Whether two paths name one folder under the host's rule for letter case in paths
+// (settings_file_posix.cpp, settings_file_windows.cpp).
+bool SameFolderName(const QString& a, const QString& b);
+
+// Whether path, when it is the default temporary folder, is still fit to be written in: the
+// host checks that folder again at each use.
+Status CheckTempFolder(Host& host, const QString& path);
 
 // Reads "Sorobina.ini" from the current directory over the settings; never fails.
 void ReadSettings(Host& host, Settings& settings);

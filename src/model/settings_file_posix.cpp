@@ -2,9 +2,9 @@
 
 namespace sorobina {
 
-bool IsDefaultTempFolder(const QString& path) {
+bool SameFolderName(const QString& a, const QString& b) {
     // Letter case names another folder here.
-    return path == DefaultTempFolder();
+    return a == b;
 }
 
 } // namespace sorobina

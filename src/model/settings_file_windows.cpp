@@ -2,9 +2,9 @@
 
 namespace sorobina {
 
-bool IsDefaultTempFolder(const QString& path) {
+bool SameFolderName(const QString& a, const QString& b) {
     // Letter case does not tell folders apart here.
-    return path.compare(DefaultTempFolder(), Qt::CaseInsensitive) == 0;
+    return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace sorobina

@@ -43,6 +43,10 @@ inline QStringList FolderSnapshot(const QString& folder) {
 // refuses it as it refuses every link there (Windows, where no reparse point is followed).
 bool WritesThroughOwnLinks();
 
+// Whether the one-copy lock refuses a link at its name, wherever it leads (POSIX), or is taken
+// on what the link leads to, as the system opens it (Windows).
+bool LockRefusesLinks();
+
 // Whether the tests run with the rights of the system's administrator account (root), who
 // reads and writes whatever the file modes say.
 bool RunningAsRoot();

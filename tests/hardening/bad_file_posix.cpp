@@ -62,6 +62,10 @@ bool WritesThroughOwnLinks() {
     return true;
 }
 
+bool LockRefusesLinks() {
+    return true;
+}
+
 bool RunningAsRoot() {
     return ::geteuid() == 0;
 }

@@ -146,6 +146,10 @@ bool WritesThroughOwnLinks() {
     return false;
 }
 
+bool LockRefusesLinks() {
+    return false;
+}
+
 bool RunningAsRoot() {
     // An administrator is held to the access lists like anyone else.
     return false;

@@ -127,6 +127,35 @@ while read -r name count; do
     grep -cE "^$name\(")
 done <<<"$calls"
 
+# Each rename is put on disk: an fsync of its folder follows it before the save ends.
+reset
+strace -f -qq -y -o "$work/durable" -e trace=renameat,renameat2,fsync "$child" "$kind" NEW "$app"
+declare -A unsynced=()
+renames=0
+while IFS= read -r line; do
+  if [[ $line =~ ^[0-9]+\ +renameat2?\([0-9]+\<([^>]*)\> ]]; then
+    unsynced[${BASH_REMATCH[1]}]=1
+    renames=$((renames + 1))
+  elif [[ $line =~ ^[0-9]+\ +fsync\([0-9]+\<([^>]*)\>\)\ +=\ 0 ]]; then
+    unset "unsynced[${BASH_REMATCH[1]}]"
+  fi
+done <"$work/durable"
+[ "$renames" -gt 0 ] || fail "the save renamed nothing: $(cat "$work/durable")"
+for folder in "${!unsynced[@]}"; do
+  fail "no fsync of $folder after the rename in it"
+done
+# The last of them, the records file's folder's, failing: the records file is new, and the save
+# says it could not confirm it.
+if [ "$kind" = records ]; then
+  last=$(grep -cE '^[0-9]+ +fsync\(' "$work/durable")
+  reset
+  strace -f -qq -o /dev/null -e trace=fsync -e inject="fsync:error=EIO:when=$last" \
+    "$child" "$kind" NEW "$app" >/dev/null 2>&1
+  rc=$?
+  [ $rc -eq 3 ] || fail "the folder's fsync failing: ended with $rc, not 3"
+  [ "$(state)" = new ] || fail "the folder's fsync failing: the records file is not the new one"
+fi
+
 kills=0
 in_save=0
 while read -r name count; do
@@ -156,7 +185,8 @@ errno_for() {
   esac
 }
 
-# A save that ends with code 0 reported success, 2 a write failure (records only).
+# A save that ends with code 0 reported success, 2 a write failure (records only), 3 a write
+# failure after the file was replaced (records only).
 check_reported() {
   local label=$1 rc=$2 strict=$3
   local s
@@ -168,6 +198,8 @@ check_reported() {
     [ "$strict" = yes ] && [ "$kind" = records ] && fail "$label: the failure was not reported"
   elif [ $rc -eq 2 ]; then
     [ "$s" != old ] && fail "$label: reported a failure but replaced the file"
+  elif [ $rc -eq 3 ]; then
+    [ "$s" != new ] && fail "$label: reported the file replaced but kept the old one"
   else
     [ "$strict" = yes ] && fail "$label: ended with $rc"
   fi
@@ -184,7 +216,7 @@ while read -r name count; do
     runs=$((runs + 1))
     errors=$((errors + 1))
     label="$name #$n fails with $e"
-    if [ "$n" -gt "${before_main[$name]}" ] && [ $rc -ne 0 ] && [ $rc -ne 2 ]; then
+    if [ "$n" -gt "${before_main[$name]}" ] && [ $rc -ne 0 ] && [ $rc -ne 2 ] && [ $rc -ne 3 ]; then
       fail "$label: ended with $rc"
     fi
     check_reported "$label" $rc no

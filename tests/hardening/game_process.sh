@@ -46,6 +46,14 @@ new_app() {
   cp "$game" "$app/sorobina"
 }
 
+# Whether process $1 holds the lock (flock) on file $2, as the system lists its locks; looked at
+# from outside, for a probe that took the lock itself would make a start find it held.
+holds_lock() {
+  local inode
+  inode=$(stat -c %i "$2" 2>/dev/null) || return 1
+  grep -qE "^[0-9]+: FLOCK +ADVISORY +WRITE +$1 +[0-9a-f]+:[0-9a-f]+:$inode " /proc/locks
+}
+
 # Starts the game in the background in $app, through the launcher named after the label if
 # any, and waits until it holds the folder's lock, which it takes only after it watches for the
 # close signals; sets pid.
@@ -55,7 +63,7 @@ start_game() { # label [launcher...]
   (cd "$app" && exec "$@" ./sorobina) >"$work/log-$label" 2>&1 &
   pid=$!
   for ((i = 0; i < 300; i++)); do
-    if grep -qx "$pid" "$app/Sorobina.lock" 2>/dev/null; then
+    if holds_lock "$pid" "$app/Sorobina.lock"; then
       return 0
     fi
     kill -0 "$pid" 2>/dev/null || break
@@ -90,7 +98,8 @@ saved() { # label
   if ! cmp -s "$app/Sorobina.dat" "$work/expected/Sorobina.dat"; then
     fail "$1: the records were not saved"
   fi
-  left=$(cd "$app" && ls -A | grep -v -x -e sorobina -e Sorobina.dat -e Sorobina.ini | tr '\n' ' ')
+  left=$(cd "$app" && ls -A | grep -v -x -e sorobina -e Sorobina.dat -e Sorobina.ini -e Sorobina.lock |
+    tr '\n' ' ')
   [ -z "$left" ] || fail "$1: left behind: $left"
 }
 

@@ -7,6 +7,7 @@
 #include "host/disk.h"
 #include "host/scripted_host.h"
 #include "model/game_state.h"
+#include "model/history_file.h"
 #include "model/records_file.h"
 #include "model/settings_file.h"
 #include "records_image.h"
@@ -69,6 +70,22 @@ enum class Loaded { BuiltInSilently, BuiltInAfterMessage, FromTheFile };
 // What a save does with the odd thing in its way.
 enum class Saved { Replaced, ThroughTheLink, Refused, NotAtAll };
 
+// A run of one question, as the end of a battle hands it to the history.
+std::vector<HistoryRow> OneRun() {
+    HistoryRow row;
+    row.started = "2026-12-20T09:41:07+09:00";
+    row.level = 1;
+    row.range = 1;
+    row.question = 1;
+    row.first = 3;
+    row.second = 4;
+    row.sum = 7;
+    row.product = 12;
+    row.tenths = 23;
+    row.end = QuestionEnd::Right;
+    return {row};
+}
+
 // A byte string with the NUL bytes inside it.
 template <std::size_t N> QByteArray Literal(const char (&text)[N]) {
     return QByteArray(text, N - 1);
@@ -101,6 +118,12 @@ private slots:
     void saveOver_data();
     void saveOver();
 
+    void appendOver_data();
+    void appendOver();
+
+    void backupBesideAnotherUsersFile_data();
+    void backupBesideAnotherUsersFile();
+
 private:
     // For an unreadable file, drops root for the scope of user; tells in skip why that cannot be
     // done here.
@@ -127,7 +150,7 @@ QString TestBadFiles::Expand(QString text) const {
     return text.replace("{work}", work_)
         .replace("{dir}", dir_->filePath("Temp Dir"))
         .replace("{app}", app_)
-        .replace("{default}", DefaultTempFolder());
+        .replace("{default}", ScriptedHost().defaultTemp);
 }
 
 bool TestBadFiles::BecomeOrdinaryUser(Shape shape, std::optional<AsOrdinaryUser>& user,
@@ -424,8 +447,7 @@ void TestBadFiles::randomSettings() {
         QVERIFY2(settings.SurvivalLevel >= 1 && settings.SurvivalLevel <= 3, qPrintable(what));
         QVERIFY2(settings.ContestLevel >= 1 && settings.ContestLevel <= 3, qPrintable(what));
         QVERIFY2(settings.RangeIndex <= 6, qPrintable(what));
-        QVERIFY2(settings.TempFolder == DefaultTempFolder() ||
-                     QFileInfo(settings.TempFolder).isDir(),
+        QVERIFY2(settings.TempFolder == host.defaultTemp || QFileInfo(settings.TempFolder).isDir(),
                  qPrintable(what));
         QVERIFY(host.messages.empty());
         QCOMPARE(disk::currentDirectory(), work_);
@@ -564,6 +586,140 @@ void TestBadFiles::saveOver() {
     QVERIFY(written.open(QIODevice::ReadOnly));
     QVERIFY(Decode(written.readAll()) == state.records);
     QVERIFY(!QFileInfo::exists(temp + "/Sorobina.bak"));
+}
+
+void TestBadFiles::appendOver_data() {
+    QTest::addColumn<Shape>("shape");
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<bool>("foreign");
+    QTest::addColumn<Saved>("saved"); // Replaced: the rows were added to the file there
+
+    const Saved ownLink = WritesThroughOwnLinks() ? Saved::ThroughTheLink : Saved::Refused;
+    QTest::newRow("the player's file") << Shape::Bytes << QString() << false << Saved::Replaced;
+    QTest::newRow("the player's link to a file elsewhere")
+        << Shape::Link << "{work}/kept elsewhere" << false << ownLink;
+    QTest::newRow("the player's link to /dev/zero")
+        << Shape::Link << "/dev/zero" << false << Saved::Refused;
+    QTest::newRow("a folder") << Shape::Folder << QString() << false << Saved::Refused;
+    QTest::newRow("a FIFO") << Shape::Fifo << QString() << false << Saved::Refused;
+    // In an application folder that everyone may write to.
+    QTest::newRow("another user's link to a file of the player's")
+        << Shape::Link << "{work}/letter.txt" << true << Saved::Refused;
+    QTest::newRow("another user's dangling link")
+        << Shape::Link << "{work}/gone" << true << Saved::Refused;
+    QTest::newRow("another user's FIFO") << Shape::Fifo << QString() << true << Saved::Refused;
+    QTest::newRow("another user's file") << Shape::Bytes << QString() << true << Saved::Refused;
+}
+
+// The history is appended to as safely as the other files are written: only a regular file,
+// through a link of the player's own at most, and in a folder open to others only a file of
+// the player's own. A refused append leaves everything as it was and never blocks.
+void TestBadFiles::appendOver() {
+    QFETCH(Shape, shape);
+    QFETCH(QString, link);
+    QFETCH(bool, foreign);
+    QFETCH(Saved, saved);
+    if (const QString why = CannotPlace(shape); !why.isNull())
+        QSKIP(qPrintable(why));
+    if (link == "/dev/zero" && !QFileInfo::exists(link))
+        QSKIP("No /dev/zero here");
+    const QString path = app_ + '/' + QLatin1String(HistoryFileName);
+    const QByteArray old = "started,mode\r\nan earlier row";
+    QVERIFY(Place(work_ + "/letter.txt", Shape::Bytes, "Dear player", QString()));
+    QVERIFY(Place(work_ + "/kept elsewhere", Shape::Bytes, old, QString()));
+    QVERIFY(Place(path, shape, old, Expand(link)));
+    if (foreign) {
+        if (const QString why = CannotGiveToAnotherUser(); !why.isNull())
+            QSKIP(qPrintable(why));
+        QVERIFY(GiveToAnotherUser(app_, path));
+    }
+    const QString before = Snapshot(path);
+    QStringList outside = FolderSnapshot(work_);
+
+    ScriptedHost host;
+    host.appFolder = app_;
+    Status s;
+    QVERIFY2(RunsFree([&] { s = AppendHistory(host, OneRun()); }, {path}), "The append blocked");
+
+    const QByteArray appended = old + "\r\n" + HistoryLine(OneRun().front());
+    QStringList after = FolderSnapshot(work_);
+    if (saved == Saved::ThroughTheLink) {
+        QVERIFY2(s.ok(), qPrintable(s.error()));
+        QCOMPARE(Contents(Expand(link)), appended);
+        const auto target = [](const QString& e) { return e.startsWith("kept elsewhere:"); };
+        after.removeIf(target);
+        outside.removeIf(target);
+    }
+    if (saved == Saved::Replaced) {
+        QVERIFY2(s.ok(), qPrintable(s.error()));
+        QCOMPARE(Contents(path), appended);
+    } else {
+        QCOMPARE(Snapshot(path), before);
+    }
+    if (saved == Saved::Refused) {
+        QVERIFY(!s.ok());
+        QVERIFY(!s.unconfirmed());
+        QVERIFY2(s.error().contains(QDir::toNativeSeparators(path)), qPrintable(s.error()));
+    }
+    const auto app = [](const QString& e) { return e.startsWith("app:"); };
+    after.removeIf(app);
+    outside.removeIf(app);
+    QCOMPARE(after, outside);
+    QCOMPARE(Entries(app_), QStringList{QLatin1String(HistoryFileName)});
+}
+
+void TestBadFiles::backupBesideAnotherUsersFile_data() {
+    QTest::addColumn<Shape>("shape");
+    QTest::addColumn<QString>("link");
+    QTest::newRow("a file") << Shape::Bytes << QString();
+    QTest::newRow("a link to a file of the player's") << Shape::Link << "{work}/letter.txt";
+    QTest::newRow("a folder") << Shape::Folder << QString();
+    QTest::newRow("a FIFO") << Shape::Fifo << QString();
+}
+
+// Without $XDG_RUNTIME_DIR, another user's "Sorobina.bak" in /tmp once blocked every save
+// through ">>": the backup goes into a folder of the player's own there instead.
+void TestBadFiles::backupBesideAnotherUsersFile() {
+    QFETCH(Shape, shape);
+    QFETCH(QString, link);
+    if (const QString why = CannotPlace(shape); !why.isNull())
+        QSKIP(qPrintable(why));
+    if (const QString why = CannotGiveToAnotherUser(); !why.isNull())
+        QSKIP(qPrintable(why));
+    const QString shared = work_ + "/shared";
+    const QString planted = shared + "/Sorobina.bak";
+    QVERIFY(QDir().mkdir(shared));
+    QVERIFY(Place(work_ + "/letter.txt", Shape::Bytes, "Dear player", QString()));
+    QVERIFY(Place(planted, shape, "someone else's", Expand(link)));
+    QVERIFY(GiveToAnotherUser(shared, planted));
+    const QString before = Snapshot(planted);
+    const QString letter = Snapshot(work_ + "/letter.txt");
+
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    QString folder;
+    const Status chosen = disk::chooseDefaultTempFolder(folder, shared);
+    if (!runtime.isNull())
+        qputenv("XDG_RUNTIME_DIR", runtime);
+    QVERIFY2(chosen.ok(), qPrintable(chosen.error()));
+
+    ScriptedHost host;
+    host.appFolder = app_;
+    host.defaultTemp = folder;
+    QVERIFY(Place("Sorobina.ini", Shape::Bytes, "temp=>>\r\n", QString()));
+    GameState state;
+    SetDefaultSettings(state.settings, app_);
+    ReadSettings(host, state.settings);
+    QCOMPARE(state.settings.TempFolder, folder);
+    state.records = BuiltIn();
+    state.records.at(GameMode::Normal, 1, 1).Score = 99;
+    QVERIFY(Ends([&] { SaveRecordsAndExit(host, state); }));
+
+    QVERIFY(host.messages.empty());
+    QVERIFY(Decode(Contents(app_ + "/Sorobina.dat")) == state.records);
+    QCOMPARE(Entries(folder), QStringList());
+    QCOMPARE(Snapshot(planted), before);
+    QCOMPARE(Snapshot(work_ + "/letter.txt"), letter);
 }
 
 QTEST_GUILESS_MAIN(TestBadFiles)

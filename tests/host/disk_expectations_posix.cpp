@@ -186,27 +186,89 @@ void CheckDefaultTempFolderIsThePlayersOwn() {
     QFETCH(QString, runtime);
     QFETCH(int, mode);
     QFETCH(bool, others);
-    QFETCH(bool, taken);
+    QFETCH(QString, blocker);
+    QFETCH(int, blocked);
+    QFETCH(QString, chosen);
+    if ((others || blocker == "foreign") && ::geteuid() != 0)
+        QSKIP("Only root can give a folder to another user");
     const QString folder = work.filePath("runtime");
     QVERIFY(QDir().mkpath(folder));
     QVERIFY(::chmod(QFile::encodeName(folder).constData(), static_cast<mode_t>(mode)) == 0);
-    if (others) {
-        if (::geteuid() != 0)
-            QSKIP("Only root can give a folder to another user");
+    if (others)
         QVERIFY(::chown(QFile::encodeName(folder).constData(), 65534, 65534) == 0);
+    // A folder open to everyone, as /tmp is.
+    const QString shared = work.filePath("shared");
+    QVERIFY(QDir().mkpath(shared));
+    QVERIFY(::chmod(QFile::encodeName(shared).constData(), 01777) == 0);
+    const QString first = shared + "/sorobina-" + QString::number(::geteuid());
+    QStringList names;
+    for (int i = 0; i < 10; ++i)
+        names << (i == 0 ? first : first + "-" + QString::number(i));
+    const QString mine = work.filePath("mine");
+    QVERIFY(QDir().mkpath(mine));
+    QVERIFY(::chmod(QFile::encodeName(mine).constData(), 0700) == 0);
+    for (int i = 0; i < blocked; ++i) {
+        const QByteArray name = QFile::encodeName(names[i]);
+        if (blocker == "file") {
+            QVERIFY(Put(names[i], "someone's"));
+        } else if (blocker == "link") {
+            QVERIFY(QFile::link(mine, names[i]));
+        } else {
+            QVERIFY(QDir().mkdir(names[i]));
+            QVERIFY(Put(names[i] + "/kept", "kept"));
+            QVERIFY(::chmod(name.constData(), blocker == "open" ? 0755 : 0700) == 0);
+            if (blocker == "foreign")
+                QVERIFY(::chown(name.constData(), 65534, 65534) == 0);
+        }
     }
     runtime.replace("{dir}", folder);
+    chosen.replace("{dir}", folder).replace("{shared}", shared);
+    chosen.replace("{uid}", QString::number(::geteuid()));
     const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
     if (runtime.isEmpty())
         qunsetenv("XDG_RUNTIME_DIR");
     else
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
-    const QString chosen = disk::defaultTempFolder();
+    QString found;
+    const Status s = disk::chooseDefaultTempFolder(found, shared);
+    QString again;
+    const Status sameAgain = disk::chooseDefaultTempFolder(again, shared);
     if (saved.isNull())
         qunsetenv("XDG_RUNTIME_DIR");
     else
         qputenv("XDG_RUNTIME_DIR", saved);
-    QCOMPARE(chosen, taken ? folder : QStringLiteral("/tmp"));
+
+    QCOMPARE(found, chosen);
+    QCOMPARE(again, chosen);
+    if (chosen.isEmpty()) {
+        QCOMPARE(s.error(), "No folder of the player's own: " + names.join(", "));
+        QCOMPARE(Entries(shared).size(), 10);
+        return;
+    }
+    QVERIFY2(s.ok() && sameAgain.ok(), qPrintable(s.error()));
+    struct stat st {};
+    QCOMPARE(::lstat(QFile::encodeName(chosen).constData(), &st), 0);
+    QVERIFY(S_ISDIR(st.st_mode));
+    QCOMPARE(st.st_uid, ::geteuid());
+    QCOMPARE(st.st_mode & 0777, chosen == folder ? mode_t(mode) : mode_t(0700));
+    if (blocker == "own")
+        QCOMPARE(Contents(chosen + "/kept"), QByteArray("kept"));
+    // What stood at the names taken stays as it was.
+    if (blocker == "foreign" || blocker == "open")
+        QCOMPARE(Contents(first + "/kept"), QByteArray("kept"));
+    if (blocker == "link")
+        QVERIFY(QFileInfo(first).isSymLink());
+
+    // Checked again at each use: made again once gone, refused once someone else's.
+    QVERIFY(disk::checkDefaultTempFolder(chosen).ok());
+    if (chosen == folder || blocker == "own")
+        return;
+    QVERIFY(QDir().rmdir(chosen));
+    QVERIFY(disk::checkDefaultTempFolder(chosen).ok());
+    QVERIFY(QFileInfo(chosen).isDir());
+    QVERIFY(::chmod(QFile::encodeName(chosen).constData(), 0777) == 0);
+    QCOMPARE(disk::checkDefaultTempFolder(chosen).error(),
+             "Not a folder of the player's own: " + chosen);
 }
 
 } // namespace sorobina::testing

@@ -63,7 +63,10 @@ void CheckLeftoversOfAKilledSaveGo() {
 }
 
 void CheckDefaultTempFolderIsThePlayersOwn() {
-    QCOMPARE(disk::defaultTempFolder(), QStringLiteral("c:\\windows\\temp"));
+    QString folder;
+    QVERIFY(disk::chooseDefaultTempFolder(folder).ok());
+    QCOMPARE(folder, QStringLiteral("c:\\windows\\temp"));
+    QVERIFY(disk::checkDefaultTempFolder(folder).ok());
 }
 
 } // namespace sorobina::testing

@@ -1,6 +1,6 @@
-// POSIX: the first copy listens on a socket in the player's own runtime folder when that is fit
-// for it, or else under a bare name (which Qt puts in /tmp); something the game may not remove
-// at the socket's name costs only the raise of the first copy.
+// POSIX: the first copy listens on a socket in the player's own folder, or not at all without
+// one (a bare name would be in shared /tmp); something the game may not remove at the socket's
+// name costs only the raise of the first copy.
 
 #include "host/single_copy.h"
 #include "single_copy_expectations.h"
@@ -8,43 +8,87 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace sorobina::testing {
 
-void CheckListeningName(const QString& name, const QTemporaryDir& work, const QString& dir,
-                        bool inside) {
-    if (inside)
-        QCOMPARE(QFileInfo(name).absolutePath(), dir);
-    else
-        QVERIFY2(!name.contains('/'), qPrintable(name));
-    QVERIFY(name.startsWith(inside ? dir + "/Sorobina-" : "Sorobina-"));
-    QCOMPARE(name, SingleCopy::serverName(work.path()));
-    QVERIFY(name != SingleCopy::serverName(work.filePath("other")));
+using std::chrono::milliseconds;
 
-    SingleCopy first(work.path());
-    QVERIFY(first.claim());
-    QCOMPARE(QFileInfo(name).exists(), inside);
+void CheckListeningName(const QString& name, const QString& app, const QString& dir) {
+    SingleCopy first(app, dir);
+    QString why;
+    QCOMPARE(first.claim(milliseconds(0), why), FolderClaim::Claimed);
+    if (dir.isEmpty()) {
+        QVERIFY2(name.isEmpty(), qPrintable(name));
+        return;
+    }
+    QVERIFY2(name.startsWith(dir + "/Sorobina-"), qPrintable(name));
+    QVERIFY(name != SingleCopy::serverName(app + "/other", dir));
+    QVERIFY(QFileInfo::exists(name));
     first.release();
 }
 
 void CheckATakenNameLosesOnlyTheRaise() {
-    const QTemporaryDir work;
-    QVERIFY(work.isValid());
-    const QString dir = work.filePath("run");
-    QVERIFY(QDir().mkdir(dir));
-    QFile(dir).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                              QFileDevice::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir));
-    const QString name = SingleCopy::serverName(work.path());
-    QVERIFY2(name.startsWith(dir + "/"), qPrintable(name));
+    const CopyFolders folders;
+    const QString name = SingleCopy::serverName(folders.app, folders.run);
     QVERIFY(QDir().mkpath(name + "/held"));
 
-    SingleCopy first(work.path());
-    QVERIFY(first.claim());
-    SingleCopy second(work.path());
-    QVERIFY(!second.claim());
+    SingleCopy first(folders.app, folders.run);
+    QString why;
+    QCOMPARE(first.claim(milliseconds(0), why), FolderClaim::Claimed);
+    SingleCopy second(folders.app, folders.run);
+    QCOMPARE(second.claim(milliseconds(0), why), FolderClaim::NotAnswered);
     QVERIFY(QFileInfo(name + "/held").isDir());
+    first.release();
+}
+
+void CheckASquattedNameIsNeverAsked() {
+    const CopyFolders folders;
+    SingleCopy first(folders.app, folders.run);
+    QString why;
+    QCOMPARE(first.claim(milliseconds(0), why), FolderClaim::Claimed);
+    // Where Qt puts a bare name: /tmp, open to every user, who may listen there at any time.
+    const QString bare = QFileInfo(SingleCopy::serverName(folders.app, folders.run)).fileName();
+    QLocalServer squatter;
+    QLocalServer::removeServer(bare);
+    QVERIFY2(squatter.listen(bare), qPrintable(squatter.errorString()));
+
+    SingleCopy second(folders.app, folders.run);
+    // The first copy, run by this test too, cannot answer meanwhile.
+    QCOMPARE(second.claim(milliseconds(0), why), FolderClaim::NotAnswered);
+    QVERIFY(!squatter.waitForNewConnection(0));
+    first.release();
+}
+
+void CheckALeftoverSocketGoesBeforeListening() {
+    const CopyFolders folders;
+    const QString name = SingleCopy::serverName(folders.app, folders.run);
+    // A socket bound and then closed, as a killed copy leaves it.
+    const QByteArray path = QFile::encodeName(name);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    QVERIFY(std::size_t(path.size()) < sizeof address.sun_path);
+    std::copy(path.begin(), path.end(), address.sun_path);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    QCOMPARE(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+
+    SingleCopy first(folders.app, folders.run);
+    QSignalSpy raised(&first, &SingleCopy::raiseRequested);
+    QString why;
+    QCOMPARE(first.claim(milliseconds(0), why), FolderClaim::Claimed);
+    QLocalSocket later;
+    later.connectToServer(name);
+    QVERIFY2(later.waitForConnected(), qPrintable(later.errorString()));
+    QVERIFY(raised.wait());
     first.release();
 }
 

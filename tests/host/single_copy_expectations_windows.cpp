@@ -1,5 +1,5 @@
-// Windows: the first copy listens on a named pipe, as before, whatever XDG_RUNTIME_DIR says;
-// no file can block a pipe's name.
+// Windows: the first copy listens on a named pipe, as before, whatever folder it is given; no
+// file can block a pipe's name, and no user's file system entry can stand in for it.
 
 #include "single_copy_expectations.h"
 
@@ -7,13 +7,20 @@
 
 namespace sorobina::testing {
 
-void CheckListeningName(const QString& name, const QTemporaryDir&, const QString&, bool) {
-    // A named pipe, as before, whatever the variable says.
-    QVERIFY(!name.contains('/') && !name.contains('\\'));
+void CheckListeningName(const QString& name, const QString&, const QString&) {
+    QVERIFY(!name.isEmpty() && !name.contains('/') && !name.contains('\\'));
 }
 
 void CheckATakenNameLosesOnlyTheRaise() {
     QSKIP("A named pipe cannot be blocked by a file");
+}
+
+void CheckASquattedNameIsNeverAsked() {
+    QSKIP("A named pipe has no name in a shared folder");
+}
+
+void CheckALeftoverSocketGoesBeforeListening() {
+    QSKIP("A named pipe goes with its process");
 }
 
 } // namespace sorobina::testing

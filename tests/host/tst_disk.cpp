@@ -1,5 +1,6 @@
 #include "disk_expectations.h"
 #include "host/disk.h"
+#include "host/disk_append.h"
 #include "support/disk_fixtures.h"
 #include "support/host_expectations.h"
 #include "support/test_files.h"
@@ -37,6 +38,10 @@ private slots:
     void linkToWhatIsNoRegularFileIsRefused_data();
     void linkToWhatIsNoRegularFileIsRefused();
     void leftoversOfAKilledSaveGo();
+    void aNameTakenForTheNewFileIsLeftAlone();
+    void twoSavesIntoOneFolderAtOnce();
+    void appendOnAFullDiskLeavesTheFileAsItWas_data();
+    void appendOnAFullDiskLeavesTheFileAsItWas();
     void defaultTempFolderIsThePlayersOwn_data();
     void defaultTempFolderIsThePlayersOwn();
 
@@ -275,20 +280,113 @@ void TestDisk::leftoversOfAKilledSaveGo() {
     CheckLeftoversOfAKilledSaveGo();
 }
 
+// Something put at the name drawn for the new file between the draw and the file's making is
+// never opened: the save makes its file under another name.
+void TestDisk::aNameTakenForTheNewFileIsLeftAlone() {
+    const QTemporaryDir work;
+    const QString path = work.filePath("Sorobina.dat");
+    QString planted;
+    disk::setWriteHook([&](disk::WriteStep at, const QString& name) {
+        if (at == disk::WriteStep::Creating && planted.isEmpty()) {
+            planted = name;
+            QVERIFY(Put(planted, "someone else's"));
+        }
+    });
+    const QByteArray content(1620, 'n');
+    const Status s = disk::writeFile(path, content);
+    disk::setWriteHook({});
+    QVERIFY2(s.ok(), qPrintable(s.error()));
+    QVERIFY(planted.startsWith(path + ".sorobina-new-"));
+    QCOMPARE(Contents(planted), QByteArray("someone else's"));
+    QCOMPARE(Contents(path), content);
+    QCOMPARE(Entries(work.path()), (QStringList{"Sorobina.dat", QFileInfo(planted).fileName()}));
+}
+
+// A save that starts while another runs in the same folder passes the other's new file by:
+// both finish, and nothing is left over.
+void TestDisk::twoSavesIntoOneFolderAtOnce() {
+    const QTemporaryDir work;
+    const QString path = work.filePath("Sorobina.dat");
+    const QByteArray first(1620, '1');
+    const QByteArray second(1620, '2');
+    Status inner = Status::failure("not run");
+    bool ran = false;
+    disk::setWriteHook([&](disk::WriteStep at, const QString& name) {
+        if (at != disk::WriteStep::Written || name != path || ran)
+            return;
+        ran = true;
+        inner = disk::writeFile(path, second);
+    });
+    const Status outer = disk::writeFile(path, first);
+    disk::setWriteHook({});
+    QVERIFY(ran);
+    QVERIFY2(inner.ok(), qPrintable(inner.error()));
+    QVERIFY2(outer.ok(), qPrintable(outer.error()));
+    // The first save's rename came last.
+    QCOMPARE(Contents(path), first);
+    QCOMPARE(Entries(work.path()), QStringList{"Sorobina.dat"});
+}
+
+void TestDisk::appendOnAFullDiskLeavesTheFileAsItWas_data() {
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("a file with rows") << true;
+    QTest::newRow("no file yet") << false;
+}
+
+// The disk fills up in the middle of the rows: not one byte of them stays, and a file made for
+// them goes.
+void TestDisk::appendOnAFullDiskLeavesTheFileAsItWas() {
+    QFETCH(bool, exists);
+    const QString full = dir_.filePath("full-append");
+    SmallFileSystem fs(full, 16);
+    if (!fs.mounted())
+        QSKIP(qPrintable("Cannot mount a small file system: " + fs.why()));
+    const QString path = full + "/Sorobina-history.csv";
+    const QByteArray old = "started,mode\r\n2026-12-19T20:00:00+09:00,normal\r\n";
+    if (exists)
+        QVERIFY(Put(path, old));
+    fs.fillUp();
+    // More than the room left in the file's last page, which a full tmpfs still fills.
+    QByteArray lines;
+    while (lines.size() < 64 * 1024)
+        lines += "2026-12-20T09:41:07+09:00,normal,1,1,3,7,12,3,4,23,1,right\r\n";
+
+    const Status s = disk::appendFile(path, "started,mode\r\n", lines);
+    QCOMPARE(s.error(), "No space left on device: " + path);
+    QVERIFY(!s.unconfirmed());
+    QCOMPARE(Contents(path), exists ? old : QByteArray("(cannot be read)"));
+    QCOMPARE(Entries(full),
+             exists ? (QStringList{"filler", "Sorobina-history.csv"}) : QStringList{"filler"});
+}
+
 void TestDisk::defaultTempFolderIsThePlayersOwn_data() {
     QTest::addColumn<QString>("runtime"); // {dir} is a fresh folder; empty: unset
     QTest::addColumn<int>("mode");
     QTest::addColumn<bool>("others");
-    QTest::addColumn<bool>("taken");
-    QTest::newRow("unset") << "" << 0700 << false << false;
-    QTest::newRow("the player's alone") << "{dir}" << 0700 << false << true;
-    QTest::newRow("open to others") << "{dir}" << 0755 << false << false;
-    QTest::newRow("relative") << "run" << 0700 << false << false;
-    QTest::newRow("missing") << "{dir}/gone" << 0700 << false << false;
-    QTest::newRow("another user's") << "{dir}" << 0700 << true << false;
+    QTest::addColumn<QString>("blocker"); // what stands at the first names in the shared folder
+    QTest::addColumn<int>("blocked");     // at how many of them
+    QTest::addColumn<QString>("chosen");  // {dir}, {shared}/sorobina-<uid> and "-N", or none
+    const QString own = "{shared}/sorobina-{uid}";
+    QTest::newRow("unset") << "" << 0700 << false << "" << 0 << own;
+    QTest::newRow("the player's alone") << "{dir}" << 0700 << false << "" << 0 << "{dir}";
+    QTest::newRow("open to others") << "{dir}" << 0755 << false << "" << 0 << own;
+    QTest::newRow("relative") << "run" << 0700 << false << "" << 0 << own;
+    QTest::newRow("missing") << "{dir}/gone" << 0700 << false << "" << 0 << own;
+    QTest::newRow("another user's") << "{dir}" << 0700 << true << "" << 0 << own;
+    QTest::newRow("the name is the player's already") << "" << 0700 << false << "own" << 1 << own;
+    QTest::newRow("the name is another user's folder")
+        << "" << 0700 << false << "foreign" << 1 << own + "-1";
+    QTest::newRow("the name is a file") << "" << 0700 << false << "file" << 1 << own + "-1";
+    QTest::newRow("the name is a link to a folder of the player's")
+        << "" << 0700 << false << "link" << 1 << own + "-1";
+    QTest::newRow("the player's own folder there is open to others")
+        << "" << 0700 << false << "open" << 1 << own + "-1";
+    QTest::newRow("nine names taken") << "" << 0700 << false << "file" << 9 << own + "-9";
+    QTest::newRow("all ten taken") << "" << 0700 << false << "file" << 10 << "";
 }
 
-// "/tmp" is shared: anyone's "/tmp/Sorobina.bak" would block every other player's save.
+// "/tmp" is shared: anyone's "/tmp/Sorobina.bak" would block every other player's save, and
+// anyone could take the name of a folder there first. Every start finds the same folder.
 void TestDisk::defaultTempFolderIsThePlayersOwn() {
     CheckDefaultTempFolderIsThePlayersOwn();
 }

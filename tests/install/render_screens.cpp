@@ -10,8 +10,10 @@
 #include "model/history_file.h"
 #include "model/record_table.h"
 #include "model/records_file.h"
+#include "model/settings_file.h"
 #include "screens/battle/battle.h"
 #include "screens/entrance/entrance.h"
+#include "screens/entrance/one_copy.h"
 #include "screens/entrance/show_help.h"
 #include "screens/history/history.h"
 #include "screens/newrec/newrec.h"
@@ -349,6 +351,23 @@ int main(int argc, char* argv[]) {
     host.failNext(ScriptedHost::Op::StartProgram, QStringLiteral("xdg-open not found"));
     ShowHelp(host, {});
     collect({QStringLiteral("help")});
+
+    // A start beside a copy that does not answer, and one whose lock cannot be used (Abort).
+    host.folderClaims = {
+        {FolderClaim::NotAnswered, QString()},
+        {FolderClaim::Unusable,
+         QStringLiteral("Not a regular file: ") + work.filePath(QStringLiteral("Sorobina.lock"))}};
+    host.answers.push_back(MessageAnswer::Abort);
+    ClaimTheFolder(host);
+    ClaimTheFolder(host);
+    collect({QStringLiteral("no-answer"), QStringLiteral("lock-failure")});
+
+    // ">>" where every name for a folder of the player's own is taken.
+    host.failNext(ScriptedHost::Op::DefaultTempFolder,
+                  QStringLiteral("No folder of the player's own: /tmp/sorobina-1000, "
+                                 "/tmp/sorobina-1000-1, ... /tmp/sorobina-1000-9"));
+    DefaultTempFolder(host);
+    collect({QStringLiteral("default-temp")});
 
     entrance.hide();
     battle.hide();

@@ -8,17 +8,13 @@
 
 namespace sorobina::testing {
 
-// DefaultTempFolder() as the host fixes it, or a null text where it is the player's own and
-// not one fixed text.
-QString FixedDefaultTempFolder();
-
 // The default temporary folder typed in other letter case, and the value that the settings
 // file then keeps for it.
 struct OtherCase {
     QString typed;
     QString written;
 };
-OtherCase DefaultTempFolderInOtherCase();
+OtherCase DefaultTempFolderInOtherCase(const QString& folder);
 
 // Why no folder name holds a line break on this host, or a null text where one may.
 QString NoLineBreakInFolderNames();

@@ -2,13 +2,9 @@
 
 namespace sorobina::testing {
 
-QString FixedDefaultTempFolder() {
-    return QString();
-}
-
-OtherCase DefaultTempFolderInOtherCase() {
+OtherCase DefaultTempFolderInOtherCase(const QString& folder) {
     // Another folder here, kept as typed.
-    return {QStringLiteral("/TMP"), QStringLiteral("/TMP")};
+    return {folder.toUpper(), folder.toUpper()};
 }
 
 QString NoLineBreakInFolderNames() {

@@ -7,13 +7,9 @@
 
 namespace sorobina::testing {
 
-QString FixedDefaultTempFolder() {
-    return QStringLiteral("c:\\windows\\temp");
-}
-
-OtherCase DefaultTempFolderInOtherCase() {
+OtherCase DefaultTempFolderInOtherCase(const QString& folder) {
     // Letter case does not tell folders apart: still the default folder, kept as its marker.
-    return {QStringLiteral("C:\\WINDOWS\\Temp"), QStringLiteral(">>")};
+    return {folder.toUpper(), QStringLiteral(">>")};
 }
 
 QString NoLineBreakInFolderNames() {

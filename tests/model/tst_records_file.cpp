@@ -82,6 +82,7 @@ enum class Obstacle {
     ImmutableRecords,
     ReadOnlyApplicationFolder,
     TemporaryFolderGone,
+    DefaultFolderTakenOver,
     NegativeScore,
     BackupWriteFails,
     CopyFails,
@@ -383,6 +384,9 @@ void TestRecordsFile::writeFailure_data() {
     QTest::newRow("read-only application folder")
         << Obstacle::ReadOnlyApplicationFolder << "{denied}: {app}/Sorobina.dat";
     QTest::newRow("temporary folder gone") << Obstacle::TemporaryFolderGone << "";
+    // ">>" named a folder of the player's own when the settings were read; it is checked again.
+    QTest::newRow("default temporary folder no longer the player's")
+        << Obstacle::DefaultFolderTakenOver << "Not a folder of the player's own: {temp}";
     QTest::newRow("negative score") << Obstacle::NegativeScore << "Overflow";
     QTest::newRow("backup cannot be written")
         << Obstacle::BackupWriteFails << "No space left on device";
@@ -392,7 +396,7 @@ void TestRecordsFile::writeFailure_data() {
 void TestRecordsFile::writeFailure() {
     QFETCH(Obstacle, obstacle);
     QFETCH(QString, why);
-    why.replace("{app}", app_).replace('/', QDir::separator());
+    why.replace("{app}", app_).replace("{temp}", temp_).replace('/', QDir::separator());
     why.replace("{denied}", AccessDeniedDescription());
     const QString records = app_ + "/Sorobina.dat";
     const QByteArray old = ImageOf(Pattern({42}, 17));
@@ -442,6 +446,10 @@ void TestRecordsFile::writeFailure() {
     case Obstacle::TemporaryFolderGone:
         state.settings.TempFolder = dir_->filePath("gone");
         why = MissingFolderDescription() + ": " + state.settings.TempFolder;
+        break;
+    case Obstacle::DefaultFolderTakenOver:
+        host.defaultTemp = state.settings.TempFolder;
+        host.failNext(ScriptedHost::Op::DefaultTempFolder, why);
         break;
     case Obstacle::NegativeScore:
         state.records.at(GameMode::Contest, 3, 20).Score = -1;

@@ -36,6 +36,7 @@ private slots:
     void writeFailureIsSilent();
     void writeThenRead_data();
     void writeThenRead();
+    void defaultTempFolderIsTheHosts_data();
     void defaultTempFolderIsTheHosts();
     void folderNameInTheSystemCodePage();
 
@@ -83,7 +84,7 @@ QString TestSettingsFile::expand(QString text) const {
     text.replace("{eq}", QDir::toNativeSeparators(path("Temp=B")));
     text.replace("{work}", QDir::toNativeSeparators(path("work")));
     text.replace("{missing}", QDir::toNativeSeparators(path("No Such Folder")));
-    text.replace("{default}", DefaultTempFolder());
+    text.replace("{default}", ScriptedHost().defaultTemp);
     return text;
 }
 
@@ -286,7 +287,7 @@ void TestSettingsFile::write_data() {
     QTest::newRow("default temporary folder")
         << 2 << 3 << 3 << 0 << "{default}" << false
         << "normal=2\r\nsurvival=3\r\ncontest=3\r\nrange=0\r\ntemp=>>\r\n";
-    const OtherCase otherCase = DefaultTempFolderInOtherCase();
+    const OtherCase otherCase = DefaultTempFolderInOtherCase(ScriptedHost().defaultTemp);
     QTest::newRow("default folder in other letter case")
         << 1 << 2 << 1 << 1 << otherCase.typed << false
         << "normal=1\r\nsurvival=2\r\ncontest=1\r\nrange=1\r\ntemp=" + otherCase.written + "\r\n";
@@ -402,11 +403,56 @@ void TestSettingsFile::writeThenRead() {
     QCOMPARE(read.TempFolder, written.TempFolder);
 }
 
+void TestSettingsFile::defaultTempFolderIsTheHosts_data() {
+    QTest::addColumn<QString>("answer"); // the host's folder, "{missing}" or empty
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("temp");
+    QTest::addColumn<QString>("tempLine");
+
+    QTest::newRow("the host's folder") << "{dir}" << QString() << "{dir}"
+                                       << "temp=>>";
+    // The chosen folder has been taken over: the application folder serves, and is written as
+    // it was chosen.
+    QTest::newRow("no longer fit") << "{missing}"
+                                   << "Not a folder of the player's own: {missing}"
+                                   << "{app}"
+                                   << "temp={app}";
+    QTest::newRow("none") << ""
+                          << "No folder of the player's own: {missing}, {missing}-1"
+                          << "{app}"
+                          << "temp={app}";
+}
+
+// ">>" is the host's folder: the test's here, never the machine's. A host that has none is
+// said in a box, once, naming the folders, and the records go through the application folder.
 void TestSettingsFile::defaultTempFolderIsTheHosts() {
-    const QString fixed = FixedDefaultTempFolder();
-    if (fixed.isNull())
-        QSKIP("The default temporary folder is the player's own here, not one fixed text");
-    QCOMPARE(DefaultTempFolder(), fixed);
+    QFETCH(QString, answer);
+    QFETCH(QString, failure);
+    QFETCH(QString, temp);
+    QFETCH(QString, tempLine);
+    ScriptedHost host;
+    host.appFolder = path("app");
+    host.defaultTemp = expand(answer);
+    if (!failure.isNull())
+        host.failNext(ScriptedHost::Op::DefaultTempFolder, expand(failure));
+    QVERIFY(Put(path("work/Sorobina.ini"), "temp=>>\r\nnormal=2\r\ntemp=  >>\r\n"));
+    Settings settings;
+    SetDefaultSettings(settings, path("work"));
+    ReadSettings(host, settings);
+    QCOMPARE(settings.TempFolder, expand(temp));
+    QCOMPARE(settings.NormalLevel, 2);
+    if (failure.isNull()) {
+        QVERIFY(host.messages.empty());
+    } else {
+        QCOMPARE(host.messages.size(), std::size_t{1});
+        QCOMPARE(host.messages[0].icon, MessageIcon::None);
+        QCOMPARE(host.messages[0].buttons, MessageButtons::Ok);
+        QCOMPARE(host.messages[0].text, "既定のテンポラリフォルダを使えません。\r" +
+                                            expand(failure) +
+                                            "\r記録の控えはプログラムのフォルダに書きます。");
+    }
+    WriteSettings(host, settings, false);
+    QVERIFY(Contents(path("app/Sorobina.ini")).contains("\n" + expand(tempLine).toUtf8() + "\r\n"));
 }
 
 // The file is text in the system's code page both ways: a Japanese name is written in its

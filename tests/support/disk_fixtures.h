@@ -10,10 +10,11 @@
 
 namespace sorobina::testing {
 
-// A tmpfs of a few KiB mounted on folder for the fixture's lifetime. Needs CAP_SYS_ADMIN.
+// A tmpfs of a few KiB mounted on folder for the fixture's lifetime, with room for as many
+// files and folders as inodes says (its root included) when it is not 0. Needs CAP_SYS_ADMIN.
 class SmallFileSystem {
 public:
-    SmallFileSystem(const QString& folder, int kib);
+    SmallFileSystem(const QString& folder, int kib, int inodes = 0);
     ~SmallFileSystem();
     SmallFileSystem(const SmallFileSystem&) = delete;
     SmallFileSystem& operator=(const SmallFileSystem&) = delete;

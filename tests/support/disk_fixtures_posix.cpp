@@ -24,9 +24,11 @@ QString LastError() {
 
 } // namespace
 
-SmallFileSystem::SmallFileSystem(const QString& folder, int kib) : folder_(folder) {
+SmallFileSystem::SmallFileSystem(const QString& folder, int kib, int inodes) : folder_(folder) {
     QDir().mkpath(folder);
-    const QByteArray options = "size=" + QByteArray::number(kib) + "k,mode=0777";
+    QByteArray options = "size=" + QByteArray::number(kib) + "k,mode=0777";
+    if (inodes > 0)
+        options += ",nr_inodes=" + QByteArray::number(inodes);
     mounted_ = ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs",
                        MS_NOSUID | MS_NODEV, options.constData()) == 0;
     if (!mounted_)

@@ -4,7 +4,7 @@
 
 namespace sorobina::testing {
 
-SmallFileSystem::SmallFileSystem(const QString& folder, int) : folder_(folder) {
+SmallFileSystem::SmallFileSystem(const QString& folder, int, int) : folder_(folder) {
     QDir().mkpath(folder);
     why_ = QStringLiteral("A file system of a few KiB is mounted from Linux's tmpfs");
 }

@@ -259,7 +259,7 @@ void Setup::Check1Click() {
 }
 
 void Setup::DefaultTempClick() {
-    Text1->setText(DefaultTempFolder());
+    Text1->setText(DefaultTempFolder(host_));
 }
 
 void Setup::Text1Drop(const QMimeData& data) {

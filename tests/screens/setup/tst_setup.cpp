@@ -108,7 +108,7 @@ QString TestSetup::expand(QString text) const {
     text.replace("{APP}", path("APP"));
     text.replace("{dir}", path("Temp Folder A"));
     text.replace("{work}", path("work"));
-    text.replace("{default}", DefaultTempFolder());
+    text.replace("{default}", ScriptedHost().defaultTemp);
     return text;
 }
 
