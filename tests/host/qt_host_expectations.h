@@ -10,4 +10,8 @@ namespace sorobina::testing {
 // The captions of an Abort/Retry/Ignore box from left to right: the system's own order.
 QStringList AbortRetryIgnoreOrder();
 
+// The narrowest box, in device-independent pixels, whose title bar shows the icon, title and
+// the window's buttons whole.
+int TitleBarWidth(const QString& title);
+
 } // namespace sorobina::testing

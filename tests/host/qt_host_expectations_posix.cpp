@@ -31,4 +31,10 @@ QStringList AbortRetryIgnoreOrder() {
     return captions;
 }
 
+int TitleBarWidth(const QString&) {
+    // A desktop's title bar needs about this much at 96 dpi for "Sorobina" in its bold title
+    // font beside the icon and three buttons.
+    return 220;
+}
+
 } // namespace sorobina::testing

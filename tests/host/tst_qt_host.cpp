@@ -201,9 +201,11 @@ void TestQtHost::boxLooks() {
     seen.buttons.sort();
     captions.sort();
     QCOMPARE(seen.buttons, captions);
-    // A desktop's title bar needs about this much at 96 dpi to show the icon, "Sorobina" in
-    // its bold title font and three buttons; a narrower box shows its title cut short.
-    QVERIFY2(seen.width >= 220, qPrintable(QString::number(seen.width)));
+    // A narrower box shows its title cut short.
+    const int needed = testing::TitleBarWidth(seen.title);
+    QVERIFY(needed > 0);
+    QVERIFY2(seen.width >= needed,
+             qPrintable(QStringLiteral("%1 < %2").arg(seen.width).arg(needed)));
 }
 
 void TestQtHost::drawFromBits_data() {

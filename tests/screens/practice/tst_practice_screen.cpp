@@ -453,7 +453,10 @@ void TestPracticeScreen::comPressesAsAButton() {
     PracticeRig rig;
     Practice& p = *rig.practice;
     p.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&p));
+    // The focus border shows in the active window only; the other windows of the suite may
+    // hold the activation.
+    p.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&p));
     p.Timer1->stop();
     rig.begin();
     p.Timer1->stop();
