@@ -11,7 +11,8 @@ set(CPACK_PACKAGE_DESCRIPTION
     "Each question of Sorobina shows the sum and the product of two hidden whole
 numbers, and the player types the two numbers. Three modes (Normal, Survival,
 Contest), each with three levels, and a table of the twenty best results of
-every mode and level. The game's texts are Japanese.")
+every mode and level. A history of every run shows the pairs the player is
+slow at, and a practice run drills them. The game's texts are Japanese.")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${SOROBINA_HOMEPAGE}")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Sorobina)
 set(CPACK_STRIP_FILES ON)

@@ -578,8 +578,8 @@ all_stripped() {
   [ ${#fat[@]} -eq 0 ] || { echo "  not stripped: ${fat[*]}" >&2; return 1; }
 }
 
-# The files of the ZIP: their notices, the resources of the game's program, and every program
-# and DLL stripped (the ZIP that try_zip starts).
+# The files of the ZIP: their notices, the resources of the game's program, every program and
+# DLL stripped (the ZIP that try_zip starts), and the help page that speaks of Windows.
 check_zip() {
   local zip dir
   zip=$(zip_name)
@@ -594,6 +594,8 @@ check_zip() {
   expect "and its version information" exe_has_version "$dir/sorobina.exe"
   expect "and its manifest" exe_has_manifest "$dir/sorobina.exe"
   expect "every program and DLL is stripped" all_stripped "$dir"
+  expect "Readme.htm is the page for Windows" \
+    sh tests/install/check_help_page.sh "$dir/Readme.htm" windows
 }
 
 # shellcheck disable=SC2317  # run through expect

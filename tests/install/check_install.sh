@@ -1,7 +1,8 @@
 #!/bin/sh
 # Checks of an installed Sorobina. check_install.sh STEP ARGS...
 #   install CMAKE BUILD PREFIX   installs BUILD afresh into PREFIX
-#   files PREFIX                 program folder, launcher, desktop entry, AppStream data, icons
+#   files PREFIX                 program folder and its help page for Linux, launcher, desktop
+#                                entry, AppStream data, icons
 #   desktop PREFIX               desktop-file-validate on the desktop entry
 #   appstream PREFIX             appstreamcli on the AppStream data and what it names
 #   launcher CMAKE BUILD         the folder the launcher starts the game in, with a stand-in
@@ -48,6 +49,8 @@ check_files() {
     program=$prefix/lib/sorobina
     [ -x "$program/sorobina" ] && [ -f "$program/sorobina" ] || fail "no program in $program"
     [ -s "$program/Readme.htm" ] || fail "no Readme.htm beside the program"
+    sh "$(dirname "$0")/check_help_page.sh" "$program/Readme.htm" posix ||
+        fail "Readme.htm is not the page for Linux"
     launcher=$prefix/bin/sorobina
     [ -x "$launcher" ] || fail "no launcher $launcher"
     [ "$(head -n 1 "$launcher")" = "#!/bin/sh" ] || fail "the launcher is not a sh script"
