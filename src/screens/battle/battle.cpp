@@ -12,13 +12,10 @@
 #include "screens/battle/question.h"
 #include "screens/battle/time_bar.h"
 #include "screens/look.h"
-#include "screens/newrec/newrec.h"
-#include "screens/records/records.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QTimer>
 
 namespace sorobina {
@@ -67,7 +64,7 @@ void SetBorder(QLabel& label) {
 } // namespace
 
 Battle::Battle(Host& host, GameState& state, QWidget& titleScreen)
-    : host_(host), state_(state), titleScreen_(titleScreen) {
+    : host_(host), state_(state), titleScreen_(titleScreen), newRecord_(host, state) {
     setObjectName(QStringLiteral("Battle"));
     setWindowTitle(QStringLiteral("Sorobina For Windows"));
     MakeFixedWindow(*this, 6615, 5295);
@@ -109,7 +106,6 @@ Battle::Battle(Host& host, GameState& state, QWidget& titleScreen)
     auto* com = Style(new LabelButton(this), "Com", TwipsRect(2040, 4560, 2535, 615), 24,
                       Qt::AlignCenter, QColor(0, 255, 0));
     com->setAccessibleName(AbortCaption);
-    // A screen reader's press is a click.
     connect(com, &LabelButton::activated, this, &Battle::ComClick);
     Com = com;
     SetBorder(*Com);
@@ -320,39 +316,13 @@ void Battle::EndBattle(EndReason reason) {
             host_.message(QStringLiteral("新記録達成！%1位").arg(rank), MessageIcon::None,
                           MessageButtons::Ok);
             Label7->setText(QStringLiteral("新記録達成！"));
-            EnterNewRecord(rank);
+            newRecord_.Enter(rank, *this);
         }
     }
 
     Com->setText(MenuCaption);
     Com->setAccessibleName(MenuCaption);
     SetComReachable(true);
-}
-
-void Battle::EnterNewRecord(std::int32_t rank) {
-    const BattleState& b = state_.battle;
-
-    // NewRec is kept between entries so it remembers the last name; closed by its close box,
-    // it goes and the next entry starts afresh.
-    if (!newRec_)
-        newRec_ = std::make_unique<NewRec>(state_.NewName, this);
-    newRec_->Cur(0);
-    newRec_->setResult(QDialog::Rejected);
-    host_.showModal(*newRec_, this);
-    if (newRec_->result() != QDialog::Accepted)
-        newRec_.reset();
-
-    RecordEntry entry;
-    entry.Score = b.Score;
-    const QString& name = state_.NewName.text();
-    for (std::size_t i = 0; i < entry.Name.size(); ++i)
-        entry.Name[i] = static_cast<std::uint8_t>(name.at(static_cast<qsizetype>(i)).unicode());
-    entry.RangeIndex = state_.settings.RangeIndex;
-    InsertRecord(state_.records, b.Mode, b.Level, rank, entry);
-
-    Records viewer(state_, this, &host_);
-    viewer.Refres(static_cast<std::uint8_t>(b.Mode), b.Level);
-    host_.showModal(viewer, this);
 }
 
 void Battle::ComClick() {
@@ -401,24 +371,6 @@ bool Battle::eventFilter(QObject* watched, QEvent* event) {
                 ComClick();
             return true;
         }
-    }
-    // The border thickens while the button has the focus, as the focus shows on a button.
-    if (watched == Com && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
-        Com->setLineWidth(event->type() == QEvent::FocusIn ? 2 : 1);
-    if (watched == Com && (event->type() == QEvent::MouseButtonPress ||
-                           event->type() == QEvent::MouseButtonRelease)) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() != Qt::LeftButton)
-            return true;
-        if (event->type() == QEvent::MouseButtonPress) {
-            comPressed_ = true;
-            return true;
-        }
-        const bool click = comPressed_ && Com->rect().contains(mouse->position().toPoint());
-        comPressed_ = false;
-        if (click)
-            ComClick();
-        return true;
     }
     return QWidget::eventFilter(watched, event);
 }

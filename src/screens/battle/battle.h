@@ -2,10 +2,10 @@
 
 #include "model/battle_log.h"
 #include "model/game_mode.h"
+#include "screens/battle/new_record.h"
 
 #include <QWidget>
 #include <cstdint>
-#include <memory>
 
 class QLabel;
 class QTimer;
@@ -13,7 +13,6 @@ class QTimer;
 namespace sorobina {
 
 class Host;
-class NewRec;
 class PictureBox;
 struct GameState;
 
@@ -69,15 +68,13 @@ private:
     void SetTimeBar(float twips);
     // Whether Tab reaches Com and Return or Space press it.
     void SetComReachable(bool reachable);
-    void EnterNewRecord(std::int32_t rank);
 
     Host& host_;
     GameState& state_;
     QWidget& titleScreen_;
-    std::unique_ptr<NewRec> newRec_;
+    NewRecordSteps newRecord_;
     BattleLog log_;
     bool placed_ = false;
-    bool comPressed_ = false;
 };
 
 } // namespace sorobina

@@ -1,6 +1,7 @@
 #include "screens/battle/label_button.h"
 
 #include <QAccessibleWidget>
+#include <QMouseEvent>
 
 namespace sorobina {
 
@@ -33,6 +34,33 @@ LabelButton::LabelButton(QWidget* parent) : QLabel(parent) {
         return true;
     }();
     Q_UNUSED(installed);
+}
+
+void LabelButton::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        pressed_ = true;
+}
+
+void LabelButton::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    const bool click = pressed_ && rect().contains(event->position().toPoint());
+    pressed_ = false;
+    if (click)
+        emit activated();
+}
+
+// The second press of a double click is no new press.
+void LabelButton::mouseDoubleClickEvent(QMouseEvent*) {}
+
+void LabelButton::focusInEvent(QFocusEvent* event) {
+    setLineWidth(2);
+    QLabel::focusInEvent(event);
+}
+
+void LabelButton::focusOutEvent(QFocusEvent* event) {
+    setLineWidth(1);
+    QLabel::focusOutEvent(event);
 }
 
 } // namespace sorobina

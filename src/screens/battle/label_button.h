@@ -4,8 +4,10 @@
 
 namespace sorobina {
 
-// A label used as a button: a screen reader reads it as a button named by its caption, and its
-// press action reports activated(), as a click would.
+// A label used as a button: a screen reader reads it as a button named by its caption. A left
+// click on it (pressed and released over it) and the screen reader's press action report
+// activated(); other mouse buttons do nothing. Its border thickens while it has the focus, as
+// the focus shows on a button.
 class LabelButton : public QLabel {
     Q_OBJECT
 public:
@@ -13,6 +15,16 @@ public:
 
 signals:
     void activated();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    bool pressed_ = false;
 };
 
 } // namespace sorobina
