@@ -3,6 +3,7 @@
 #include "model/battle_log.h"
 #include "model/game_mode.h"
 #include "screens/battle/new_record.h"
+#include "screens/speaker.h"
 
 #include <QWidget>
 #include <cstdint>
@@ -65,6 +66,8 @@ protected:
 
 private:
     void ShowInput();
+    // The screen as the answer strip reads it to a screen reader on request.
+    QString Reading() const;
     void SetTimeBar(float twips);
     // Whether Tab reaches Com and Return or Space press it.
     void SetComReachable(bool reachable);
@@ -73,6 +76,7 @@ private:
     GameState& state_;
     QWidget& titleScreen_;
     NewRecordSteps newRecord_;
+    Speaker speaker_;
     BattleLog log_;
     bool placed_ = false;
 };

@@ -2,11 +2,38 @@
 
 #include "screens/battle/input.h"
 
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 
 namespace sorobina {
 
+namespace {
+
+class PictureBoxAccessible : public QAccessibleWidget {
+public:
+    explicit PictureBoxAccessible(PictureBox* box) : QAccessibleWidget(box) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Description)
+            return static_cast<PictureBox*>(widget())->reading();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* PictureBoxInterface(const QString&, QObject* object) {
+    if (auto* box = qobject_cast<PictureBox*>(object))
+        return new PictureBoxAccessible(box);
+    return nullptr;
+}
+
+} // namespace
+
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
+    static const bool installed = [] {
+        QAccessible::installFactory(PictureBoxInterface);
+        return true;
+    }();
+    Q_UNUSED(installed);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled, false);
 }
