@@ -2,7 +2,9 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QEvent>
 #include <QWidget>
+#include <utility>
 
 namespace sorobina {
 
@@ -32,21 +34,25 @@ QAccessibleInterface* SpeakerPartInterface(const QString&, QObject* object) {
 
 } // namespace
 
-Speaker::Speaker(QWidget& window) {
+Speaker::Speaker(QWidget& window) : window_(window), holder_(std::make_unique<QWidget>()) {
     static const bool installed = [] {
         QAccessible::installFactory(SpeakerPartInterface);
         return true;
     }();
     Q_UNUSED(installed);
-    statusBar_ = new SpeakerPart(&window, QAccessible::StatusBar);
-    statusBar_->setObjectName(QStringLiteral("SpeakerBar"));
-    statusBar_->setAccessibleName(QStringLiteral("お知らせ"));
-    notification_ = new SpeakerPart(statusBar_, QAccessible::Notification);
+    // The parts live in a window of their own that is never shown. In the window that speaks,
+    // Orca would speak that window's and the status bar's names before each line of a dialog,
+    // and the notification would be spoken again, with its last line, whenever that window is
+    // shown. Told as shown anew, a notification that is not shown is spoken all the same.
+    holder_->setObjectName(QStringLiteral("Speaker"));
+    auto* statusBar = new SpeakerPart(holder_.get(), QAccessible::StatusBar);
+    statusBar->setObjectName(QStringLiteral("SpeakerBar"));
+    notification_ = new SpeakerPart(statusBar, QAccessible::Notification);
     notification_->setObjectName(QStringLiteral("SpeakerNote"));
-    // Hidden for good: shown with its window, it would be spoken again, with its last line, each
-    // time the window is shown. Told as shown anew, a hidden one is spoken all the same.
-    notification_->hide();
+    window.installEventFilter(this);
 }
+
+Speaker::~Speaker() = default;
 
 void Speaker::say(const QString& text) {
     if (text.isEmpty())
@@ -63,6 +69,24 @@ void Speaker::flush() {
     pending_.clear();
     QAccessibleEvent shown(notification_, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
+}
+
+void Speaker::sayWhenActive(const QString& text) {
+    if (window_.isActiveWindow())
+        say(text);
+    else if (!text.isEmpty())
+        whenActive_ << text;
+}
+
+bool Speaker::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &window_ && event->type() == QEvent::WindowActivate) {
+        for (const QString& text : std::exchange(whenActive_, {}))
+            say(text);
+    }
+    // What a window that closes before it is active meant to say as it opened is not said.
+    if (watched == &window_ && event->type() == QEvent::Hide)
+        whenActive_.clear();
+    return QObject::eventFilter(watched, event);
 }
 
 } // namespace sorobina

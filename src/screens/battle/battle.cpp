@@ -7,15 +7,14 @@
 #include "model/scoring.h"
 #include "screens/battle/clock_speech.h"
 #include "screens/battle/input.h"
-#include "screens/battle/label_button.h"
 #include "screens/battle/live_label.h"
 #include "screens/battle/picture_box.h"
 #include "screens/battle/question.h"
 #include "screens/battle/time_bar.h"
+#include "screens/label_button.h"
 #include "screens/look.h"
 
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
 
@@ -109,7 +108,6 @@ Battle::Battle(Host& host, GameState& state, QWidget& titleScreen)
     SetBorder(*Com);
     Com->setText(AbortCaption);
     Com->setCursor(Qt::PointingHandCursor);
-    Com->installEventFilter(this);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -373,20 +371,6 @@ void Battle::SetComReachable(bool reachable) {
     // Only once a run has ended: during one, every key belongs to the answer.
     Com->setFocusPolicy(reachable ? Qt::TabFocus : Qt::NoFocus);
     Comm->setTabMovesFocus(reachable);
-}
-
-bool Battle::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Com && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const bool press = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
-                           key->key() == Qt::Key_Space;
-        if (press && state_.battle.Phase == BattlePhase::Idle) {
-            if (!key->isAutoRepeat())
-                ComClick();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void Battle::ShowInput() {

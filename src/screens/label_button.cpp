@@ -1,6 +1,7 @@
-#include "screens/battle/label_button.h"
+#include "screens/label_button.h"
 
 #include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace sorobina {
@@ -52,6 +53,16 @@ void LabelButton::mouseReleaseEvent(QMouseEvent* event) {
 
 // The second press of a double click is no new press.
 void LabelButton::mouseDoubleClickEvent(QMouseEvent*) {}
+
+void LabelButton::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (!hasFocus() || (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space)) {
+        QLabel::keyPressEvent(event);
+        return;
+    }
+    if (!event->isAutoRepeat())
+        emit activated();
+}
 
 void LabelButton::focusInEvent(QFocusEvent* event) {
     setLineWidth(2);
