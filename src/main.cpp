@@ -5,10 +5,10 @@
 #include "host/translations.h"
 #include "model/game_state.h"
 #include "screens/entrance/entrance.h"
+#include "screens/focus_style.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QStyleFactory>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -29,7 +29,7 @@ int main(int argc, char* argv[]) {
 
     // Ties the window to its desktop entry and icon (Wayland, task bars).
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.sorobina.Sorobina"));
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new sorobina::FocusStyle);
     sorobina::InstallFontSubstitutions();
     sorobina::InstallQtJapanese(sorobina::QtTranslationFolders());
 

@@ -1,8 +1,11 @@
 #include "screens/label_button.h"
 
+#include "screens/focus_style.h"
+
 #include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace sorobina {
 
@@ -62,6 +65,14 @@ void LabelButton::keyPressEvent(QKeyEvent* event) {
     }
     if (!event->isAutoRepeat())
         emit activated();
+}
+
+void LabelButton::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    if (hasFocus()) {
+        QPainter painter(this);
+        PaintFocusRing(painter, rect());
+    }
 }
 
 void LabelButton::focusInEvent(QFocusEvent* event) {
