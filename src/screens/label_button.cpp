@@ -1,5 +1,6 @@
 #include "screens/label_button.h"
 
+#include "screens/accessible.h"
 #include "screens/focus_style.h"
 
 #include <QAccessibleWidget>
@@ -24,20 +25,10 @@ public:
     }
 };
 
-QAccessibleInterface* LabelButtonInterface(const QString&, QObject* object) {
-    if (auto* button = qobject_cast<LabelButton*>(object))
-        return new LabelButtonAccessible(button);
-    return nullptr;
-}
-
 } // namespace
 
 LabelButton::LabelButton(QWidget* parent) : QLabel(parent) {
-    static const bool installed = [] {
-        QAccessible::installFactory(LabelButtonInterface);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    UseAccessibleInterface<LabelButton, LabelButtonAccessible>();
 }
 
 void LabelButton::mousePressEvent(QMouseEvent* event) {

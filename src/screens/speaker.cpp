@@ -1,5 +1,7 @@
 #include "screens/speaker.h"
 
+#include "screens/accessible.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QEvent>
@@ -26,20 +28,15 @@ private:
     QAccessible::Role role_;
 };
 
-QAccessibleInterface* SpeakerPartInterface(const QString&, QObject* object) {
-    if (auto* part = qobject_cast<SpeakerPart*>(object))
-        return new QAccessibleWidget(part, part->role());
-    return nullptr;
-}
+class SpeakerPartAccessible : public QAccessibleWidget {
+public:
+    explicit SpeakerPartAccessible(SpeakerPart* part) : QAccessibleWidget(part, part->role()) {}
+};
 
 } // namespace
 
 Speaker::Speaker(QWidget& window) : window_(window), holder_(std::make_unique<QWidget>()) {
-    static const bool installed = [] {
-        QAccessible::installFactory(SpeakerPartInterface);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    UseAccessibleInterface<SpeakerPart, SpeakerPartAccessible>();
     // The parts live in a window of their own that is never shown. In the window that speaks,
     // Orca would speak that window's and the status bar's names before each line of a dialog,
     // and the notification would be spoken again, with its last line, whenever that window is

@@ -4,6 +4,7 @@
 #include <QAccessibleInterface>
 #include <QCoreApplication>
 #include <QStringList>
+#include <QTest>
 #include <utility>
 
 namespace sorobina::testing {
@@ -22,6 +23,14 @@ inline void RecordSpoken(QAccessibleEvent* event) {
     QAccessibleInterface* shown = event->accessibleInterface();
     if (shown && shown->role() == QAccessible::Notification)
         SpokenLines() << shown->text(QAccessible::Name);
+}
+
+// Records the lines from now on; with the bus of with_atspi.sh, once the bridge has found it.
+// False when it did not.
+inline bool RecordSpokenFromNowOn() {
+    QAccessible::installUpdateHandler(RecordSpoken);
+    return !qEnvironmentVariableIsSet("SOROBINA_ATSPI") ||
+           QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000);
 }
 
 // The lines given since the last call, once the events in hand have run: a speaker speaks

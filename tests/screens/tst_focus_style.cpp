@@ -2,25 +2,15 @@
 // focus, however it came there, and nothing changed while it has not. Run at the normal scale
 // and, by ctest, at twice it (QT_SCALE_FACTOR=2).
 
-#include "../screens/battle/battle_rig.h"
-#include "host/scripted_host.h"
-#include "model/game_state.h"
-#include "screens/entrance/entrance.h"
+#include "screen_by_name.h"
 #include "screens/focus_style.h"
 #include "screens/label_button.h"
-#include "screens/newrec/newrec.h"
-#include "screens/records/records.h"
-#include "screens/setup/setup.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QImage>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
-#include <memory>
 
 using namespace sorobina;
 
@@ -98,29 +88,8 @@ void TestFocusStyle::ringWithTheFocusAlone() {
     QFETCH(QString, control);
     QFETCH(bool, alongTheEdge);
 
-    ScriptedHost host;
-    host.appFolder = folder_.path();
-    GameState state;
-    SetDefaultSettings(state.settings, folder_.path());
-    std::unique_ptr<BattleRig> rig;
-    std::unique_ptr<QWidget> owned;
-    QWidget* window = nullptr;
-    if (screen == "Battle") {
-        rig = std::make_unique<BattleRig>();
-        rig->begin(GameMode::Normal);
-        rig->battle.ComClick();
-        window = &rig->battle;
-    } else {
-        if (screen == "Entrance")
-            owned = std::make_unique<Entrance>(host, state);
-        else if (screen == "Records")
-            owned = std::make_unique<Records>(state, nullptr, &host);
-        else if (screen == "NewRec")
-            owned = std::make_unique<NewRec>(state.NewName, nullptr);
-        else
-            owned = std::make_unique<Setup>(host, state.settings);
-        window = owned.get();
-    }
+    const testing::ScreenByName made(screen, folder_.path());
+    QWidget* window = &made.window();
     window->show();
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));

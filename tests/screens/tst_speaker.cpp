@@ -24,9 +24,7 @@ private slots:
 };
 
 void TestSpeaker::initTestCase() {
-    QAccessible::installUpdateHandler(testing::RecordSpoken);
-    if (qEnvironmentVariableIsSet("SOROBINA_ATSPI"))
-        QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 10000);
+    QVERIFY(testing::RecordSpokenFromNowOn());
 }
 
 void TestSpeaker::init() {

@@ -278,7 +278,7 @@ void Battle::CommKeyPress(std::int16_t code) {
         ShowScore(b.Mode == GameMode::Survival ? b.Score + SurvivalPoints(b.Clock, b.Limit)
                                                : b.Score + 1);
         speaker_.say(Label7->text());
-        speaker_.say(QStringLiteral("得点 ") + Label8->text());
+        speaker_.say(ScoreLine());
         // The last answer stays on the input line once the run is cleared.
         if (b.Mode == GameMode::Contest && b.Score >= state_.settings.ContestLevel * 20) {
             EndBattle(EndReason::Cleared);
@@ -313,7 +313,7 @@ void Battle::EndBattle(EndReason reason) {
     case EndReason::TimeOver:
         Label3->setText(QStringLiteral("Time Over ..."));
         speaker_.say(Label3->text());
-        speaker_.say(QStringLiteral("得点 ") + Label8->text());
+        speaker_.say(ScoreLine());
         speaker_.flush();
         break;
     case EndReason::Aborted:
@@ -377,13 +377,17 @@ void Battle::ShowInput() {
     Label6->setText(state_.battle.Input + QStringLiteral("|"));
 }
 
+QString Battle::ScoreLine() const {
+    return QStringLiteral("得点 ") + Label8->text();
+}
+
 QString Battle::Reading() const {
     const BattleState& b = state_.battle;
     QStringList parts = {Label3->text()};
     if (!Label7->text().isEmpty())
         parts << Label7->text();
     parts << QStringLiteral("答え ") + (b.Input.isEmpty() ? QStringLiteral("なし") : b.Input);
-    parts << QStringLiteral("得点 ") + Label8->text();
+    parts << ScoreLine();
     // A Survival question's clock starts with the question.
     const bool counting = b.Phase != BattlePhase::Running && b.Phase != BattlePhase::Idle;
     parts << ClockReading(b.Mode, b.Mode == GameMode::Survival && counting ? b.Limit : b.Clock);

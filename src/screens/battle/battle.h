@@ -65,6 +65,8 @@ protected:
 
 private:
     void ShowInput();
+    // The score as it is spoken: 「得点 5問」.
+    QString ScoreLine() const;
     // The screen as the answer strip reads it to a screen reader on request.
     QString Reading() const;
     void SetTimeBar(float twips);

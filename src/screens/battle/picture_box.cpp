@@ -1,5 +1,6 @@
 #include "screens/battle/picture_box.h"
 
+#include "screens/accessible.h"
 #include "screens/battle/input.h"
 
 #include <QAccessibleWidget>
@@ -20,20 +21,10 @@ public:
     }
 };
 
-QAccessibleInterface* PictureBoxInterface(const QString&, QObject* object) {
-    if (auto* box = qobject_cast<PictureBox*>(object))
-        return new PictureBoxAccessible(box);
-    return nullptr;
-}
-
 } // namespace
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
-    static const bool installed = [] {
-        QAccessible::installFactory(PictureBoxInterface);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    UseAccessibleInterface<PictureBox, PictureBoxAccessible>();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled, false);
 }

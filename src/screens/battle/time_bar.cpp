@@ -1,5 +1,6 @@
 #include "screens/battle/time_bar.h"
 
+#include "screens/accessible.h"
 #include "screens/look.h"
 
 #include <QAccessibleWidget>
@@ -9,11 +10,11 @@ namespace sorobina {
 
 namespace {
 
-QAccessibleInterface* TimeFrameInterface(const QString&, QObject* object) {
-    if (auto* frame = qobject_cast<TimeFrame*>(object))
-        return new QAccessibleWidget(frame, QAccessible::StatusBar);
-    return nullptr;
-}
+class TimeFrameAccessible : public QAccessibleWidget {
+public:
+    explicit TimeFrameAccessible(TimeFrame* frame)
+        : QAccessibleWidget(frame, QAccessible::StatusBar) {}
+};
 
 } // namespace
 
@@ -26,11 +27,7 @@ int TimeBarPixels(float twips) {
 }
 
 TimeFrame::TimeFrame(QWidget* parent) : QLabel(parent) {
-    static const bool installed = [] {
-        QAccessible::installFactory(TimeFrameInterface);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    UseAccessibleInterface<TimeFrame, TimeFrameAccessible>();
 }
 
 } // namespace sorobina

@@ -145,10 +145,7 @@ void NewRec::NamClick(int index) {
 }
 
 void NewRec::ExxtClick() {
-    QString name;
-    for (const QLabel* cell : Nam)
-        name += cell->text();
-    newName_.assign(name);
+    newName_.assign(Cells());
     accept();
 }
 
@@ -170,11 +167,15 @@ void NewRec::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-QString NewRec::NameAndCursor() const {
+QString NewRec::Cells() const {
     QString name;
     for (const QLabel* cell : Nam)
         name += cell->text();
-    return QStringLiteral("名前 %1 カーソル %2文字目").arg(name).arg(cursor_ + 1);
+    return name;
+}
+
+QString NewRec::NameAndCursor() const {
+    return QStringLiteral("名前 %1 カーソル %2文字目").arg(Cells()).arg(cursor_ + 1);
 }
 
 void NewRec::ShowInCell(int cell, const QString& text) {

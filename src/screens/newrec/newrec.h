@@ -47,6 +47,9 @@ protected:
 
 private:
     void ShowInCell(int cell, const QString& text);
+    // The four cells' texts, the first one first.
+    QString Cells() const;
+    // What a screen reader is told of the name and the cursor: 「名前 AbAA カーソル 3文字目」.
     QString NameAndCursor() const;
 
     FixedName& newName_;

@@ -88,11 +88,6 @@ QString TestBattleOrca::sinceLastFound() const {
 void TestBattleOrca::normalRun() {
     BattleRig rig;
     Battle& b = rig.battle;
-    // The test gives the ticks; the quiz timer would count on its own.
-    const auto tick = [&](int count) {
-        rig.ticks(count);
-        b.Timer1->stop();
-    };
     // Keys come from the X server, as a player's do, so that Orca hears them on their way.
     const auto press = [&](const QString& key) {
         QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), key}), 0);
@@ -103,17 +98,17 @@ void TestBattleOrca::normalRun() {
     b.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&b));
     QVERIFY_HEARD(QStringLiteral("ノーマルモード 1分 3"));
-    tick(1);
+    rig.ticksAlone(1);
     QVERIFY_HEARD(QStringLiteral("2"));
-    tick(1);
+    rig.ticksAlone(1);
     QVERIFY_HEARD(QStringLiteral("1"));
-    tick(1);
+    rig.ticksAlone(1);
     QVERIFY_HEARD(QStringLiteral("たして 7 かけて 12"));
 
     // Three seconds pass: the time bar's share is not read out between the question and the
     // answer. Orca reads what it hears in order, so a share it meant to say comes before the
     // first key's line below.
-    tick(30);
+    rig.ticksAlone(30);
 
     // Each key that changes the answer has it read, as typed so far.
     press(QStringLiteral("3"));

@@ -1,4 +1,5 @@
 #include "../battle/battle_rig.h"
+#include "../screen_by_name.h"
 #include "host/scripted_host.h"
 #include "model/game_state.h"
 #include "screens/battle/picture_box.h"
@@ -269,29 +270,8 @@ void TestKeyboard::everyControlIsReached_data() {
 void TestKeyboard::everyControlIsReached() {
     QFETCH(QString, screen);
 
-    ScriptedHost host;
-    host.appFolder = dir_->path();
-    GameState state;
-    SetDefaultSettings(state.settings, dir_->path());
-    std::unique_ptr<BattleRig> rig;
-    std::unique_ptr<QWidget> owned;
-    QWidget* window = nullptr;
-    if (screen == "Battle") {
-        rig = std::make_unique<BattleRig>();
-        rig->begin(GameMode::Normal);
-        rig->battle.ComClick();
-        window = &rig->battle;
-    } else {
-        if (screen == "Entrance")
-            owned = std::make_unique<Entrance>(host, state);
-        else if (screen == "Records")
-            owned = std::make_unique<Records>(state, nullptr, &host);
-        else if (screen == "NewRec")
-            owned = std::make_unique<NewRec>(state.NewName, nullptr);
-        else
-            owned = std::make_unique<Setup>(host, state.settings);
-        window = owned.get();
-    }
+    const testing::ScreenByName made(screen, dir_->path());
+    QWidget* window = &made.window();
     window->show();
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));

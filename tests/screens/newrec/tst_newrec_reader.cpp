@@ -58,9 +58,7 @@ private slots:
 };
 
 void TestNewRecReader::initTestCase() {
-    QAccessible::installUpdateHandler(testing::RecordSpoken);
-    if (qEnvironmentVariableIsSet("SOROBINA_ATSPI"))
-        QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 10000);
+    QVERIFY(testing::RecordSpokenFromNowOn());
 }
 
 void TestNewRecReader::init() {
