@@ -16,11 +16,7 @@ namespace {
 class SpeakerPart : public QWidget {
     Q_OBJECT
 public:
-    SpeakerPart(QWidget* parent, QAccessible::Role role) : QWidget(parent), role_(role) {
-        setGeometry(0, 0, 0, 0);
-        setFocusPolicy(Qt::NoFocus);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
+    SpeakerPart(QWidget* parent, QAccessible::Role role) : QWidget(parent), role_(role) {}
 
     QAccessible::Role role() const { return role_; }
 

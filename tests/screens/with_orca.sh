@@ -12,6 +12,8 @@ for tool in dbus-run-session Xvfb orca xdotool "$launcher"; do
     exit 77
   fi
 done
+# The lock below lives in the player's own runtime folder, before it is replaced by the test's.
+lock=${XDG_RUNTIME_DIR:-${TMPDIR:-/tmp}}/sorobina-orca-$(id -u).lock
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/prefs" "$work/config" "$work/data" "$work/cache"
@@ -28,7 +30,7 @@ fi
 touch "$SOROBINA_SPEECH_LOG"
 # Orca runs once for each user: runs of this script take turns, and a user's own Orca, already
 # running, makes the test skip.
-exec 9>"/tmp/sorobina-orca-$(id -u).lock"
+exec 9>>"$lock"
 if ! flock -w 120 9; then
   echo "SKIP: another run of Orca did not end in time"
   exit 77
