@@ -11,6 +11,7 @@
 #include "screens/battle/battle.h"
 #include "screens/battle/picture_box.h"
 #include "screens/entrance/entrance.h"
+#include "screens/focus_style.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,7 +19,6 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QStyleFactory>
 #include <QTimer>
 #include <cstdio>
 
@@ -126,7 +126,7 @@ int RunKeys(Entrance& entrance, int keys) {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new sorobina::FocusStyle);
     sorobina::InstallFontSubstitutions();
 
     const QStringList args = QCoreApplication::arguments();

@@ -5,13 +5,13 @@
 #include "model/game_state.h"
 #include "probe.h"
 #include "screens/entrance/entrance.h"
+#include "screens/focus_style.h"
 
 #include <QApplication>
-#include <QStyleFactory>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new sorobina::FocusStyle);
     sorobina::InstallFontSubstitutions();
 
     sorobina::QtHost host;

@@ -11,7 +11,9 @@ packages=(g++ make cmake pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev li
           # the Debian package made and checked
           dpkg-dev lintian
           # the screen readers' bus, on a virtual display
-          dbus at-spi2-core xvfb xauth "$@")
+          dbus at-spi2-core xvfb xauth
+          # the screen reader that the tests play a run with, and the keys they type to it
+          orca xdotool "$@")
 # PulseAudio serves the beep test, but it would replace a desktop's PipeWire: there the test
 # skips instead.
 if ! dpkg-query -W -f='${Status}' pipewire-pulse 2>/dev/null | grep -q 'install ok installed'; then

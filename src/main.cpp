@@ -6,10 +6,10 @@
 #include "model/game_state.h"
 #include "screens/entrance/entrance.h"
 #include "screens/entrance/one_copy.h"
+#include "screens/focus_style.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QStyleFactory>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -19,7 +19,7 @@ int main(int argc, char* argv[]) {
     sorobina::QtHost host;
     // Ties the window to its desktop entry and icon (Wayland, task bars).
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.sorobina.Sorobina"));
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new sorobina::FocusStyle);
     // Before the first box, which the claim below may show.
     sorobina::InstallFontSubstitutions();
 

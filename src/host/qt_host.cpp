@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -104,6 +105,11 @@ MessageAnswer QtHost::message(const QString& text, MessageIcon icon, MessageButt
     }
     const message_box::Answers answers = message_box::AddAbortRetryIgnore(box);
     box.setDefaultButton(answers.retry);
+    // The row of buttons stands in the focus chain for its first button; Tab from the last
+    // answer would then go back to it, and an answer after the row in the chain (Abort, on
+    // POSIX) could never be reached by Tab or the arrow keys.
+    if (auto* row = box.findChild<QDialogButtonBox*>())
+        row->setFocusProxy(nullptr);
     NoCancel noCancel;
     box.installEventFilter(&noCancel);
     // The message's own lines name the answers [中止], [再試行] and [無視].

@@ -13,8 +13,11 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <vector>
+#include <tuple>
+#include <utility>
 
 using namespace sorobina;
 
@@ -62,6 +65,11 @@ MessageAnswer ShowAndAnswer(QtHost& host, const QString& text, MessageIcon icon,
     return host.message(text, icon, buttons);
 }
 
+QString FocusedCaption(QMessageBox& box) {
+    auto* button = qobject_cast<QAbstractButton*>(box.focusWidget());
+    return button ? button->text() : QStringLiteral("(no button)");
+}
+
 std::function<void(QMessageBox&)> Click(const QString& caption) {
     return [caption](QMessageBox& box) {
         for (QAbstractButton* button : box.buttons()) {
@@ -86,6 +94,8 @@ private slots:
     void enterTakesRetry();
     void answersInTheSystemsOrder();
     void countsABoxOverAScreen();
+    void keysReachEveryAnswer_data();
+    void keysReachEveryAnswer();
     void boxLooks_data();
     void boxLooks();
     void drawFromBits_data();
@@ -161,6 +171,68 @@ void TestQtHost::countsABoxOverAScreen() {
     QCOMPARE(open, (std::vector<int>{1, 2, 1}));
     QCOMPARE(host.openModals(), 0);
     QVERIFY(!host.insideModal());
+}
+
+void TestQtHost::keysReachEveryAnswer_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("forwards");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<MessageAnswer>("answer");
+
+    const std::array<std::pair<const char*, MessageAnswer>, 3> answers = {
+        {{"中止", MessageAnswer::Abort},
+         {"再試行", MessageAnswer::Retry},
+         {"無視", MessageAnswer::Ignore}}};
+    const std::array<std::tuple<const char*, Qt::Key, bool>, 4> keys = {
+        {{"Tab", Qt::Key_Tab, true},
+         {"Shift+Tab", Qt::Key_Backtab, false},
+         {"Right", Qt::Key_Right, true},
+         {"Left", Qt::Key_Left, false}}};
+    for (const auto& [keyName, key, forwards] : keys) {
+        for (const auto& [caption, answer] : answers) {
+            QTest::addRow("%s to %s", keyName, caption)
+                << int(key) << forwards << QString::fromUtf8(caption) << answer;
+        }
+    }
+}
+
+// Each answer of the box is reached from the keyboard, in the order the answers stand from
+// left to right (or back), and Space gives it.
+void TestQtHost::keysReachEveryAnswer() {
+    QFETCH(int, key);
+    QFETCH(bool, forwards);
+    QFETCH(QString, caption);
+    QFETCH(MessageAnswer, answer);
+
+    QStringList order = testing::AbortRetryIgnoreOrder();
+    if (!forwards)
+        std::reverse(order.begin(), order.end());
+    const auto start = order.indexOf(QStringLiteral("再試行"));
+    QStringList expected;
+    for (qsizetype i = 1; i <= order.size(); ++i)
+        expected << order.at((start + i) % order.size());
+
+    QtHost host;
+    SeenBox seen;
+    QStringList visited;
+    const MessageAnswer given = ShowAndAnswer(
+        host, QStringLiteral("x"), MessageIcon::Error, MessageButtons::AbortRetryIgnore, seen,
+        [&](QMessageBox& box) {
+            const auto modifiers = key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier;
+            visited << FocusedCaption(box);
+            while (visited.size() <= order.size()) {
+                QTest::keyClick(box.focusWidget(), Qt::Key(key), modifiers);
+                visited << FocusedCaption(box);
+            }
+            for (qsizetype i = 0; i < order.size() && FocusedCaption(box) != caption; ++i)
+                QTest::keyClick(box.focusWidget(), Qt::Key(key), modifiers);
+            QTest::keyClick(box.focusWidget(), Qt::Key_Space);
+            if (QApplication::activeModalWidget() == &box)
+                box.done(QMessageBox::Cancel);
+        });
+    QCOMPARE(visited.first(), QStringLiteral("再試行"));
+    QCOMPARE(visited.mid(1), expected);
+    QCOMPARE(given, answer);
 }
 
 void TestQtHost::boxLooks_data() {

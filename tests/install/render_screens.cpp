@@ -1,7 +1,9 @@
 // Renders every screen of the game, and every message box it shows, from the real widgets to
-// PNG files: render_screens OUT_FOLDER. The game is played through a ScriptedHost in a
-// temporary folder; the message boxes it asked for are then shown through the QtHost, as in
-// the game, and taken while they are up. Exits with 1 when a picture comes out null or blank.
+// PNG files: render_screens OUT_FOLDER [FOCUS_FOLDER]. The game is played through a
+// ScriptedHost in a temporary folder; the message boxes it asked for are then shown through the
+// QtHost, as in the game, and taken while they are up. With FOCUS_FOLDER, pictures of each kind
+// of button with the focus, beside ones without it, go there. Exits with 1 when a picture comes
+// out null or blank.
 
 #include "host/fonts.h"
 #include "host/qt_host.h"
@@ -15,6 +17,7 @@
 #include "screens/entrance/entrance.h"
 #include "screens/entrance/one_copy.h"
 #include "screens/entrance/show_help.h"
+#include "screens/focus_style.h"
 #include "screens/history/history.h"
 #include "screens/newrec/newrec.h"
 #include "screens/practice/practice.h"
@@ -24,14 +27,16 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
-#include <QStyleFactory>
+#include <QRadioButton>
 #include <QTimeZone>
 #include <QTimer>
 #include <cstdio>
@@ -85,6 +90,31 @@ private:
     QString folder_;
     bool failed_ = false;
 };
+
+// Makes window the active one, as the window system would; false when it does not become so.
+bool Activate(QWidget& window) {
+    window.show();
+    window.activateWindow();
+    QDeadlineTimer deadline(5000);
+    while (!window.isActiveWindow() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return window.isActiveWindow();
+}
+
+// Gives target the focus, as Tab would, and takes the part of its window around the controls
+// named, at the window's scale.
+void TakeFocus(Shots& shots, QWidget& target, const QList<QWidget*>& around, const QString& name) {
+    QWidget& window = *target.window();
+    if (!Activate(window)) {
+        std::fprintf(stderr, "render_screens: %s did not become active\n", qPrintable(name));
+        std::_Exit(EXIT_FAILURE);
+    }
+    target.setFocus(Qt::TabFocusReason);
+    QRect area;
+    for (const QWidget* w : around)
+        area |= QRect(w->mapTo(&window, QPoint()), w->size());
+    shots.save(window.grab(area.adjusted(-8, -8, 8, 8)).toImage(), QStringLiteral("focus-") + name);
+}
 
 struct Message {
     QString name;
@@ -183,15 +213,89 @@ void TakeMessageBox(QtHost& qtHost, Shots& shots, const Message& message) {
     qtHost.message(message.shown.text, message.shown.icon, message.shown.buttons);
 }
 
+// Each kind of button with the focus, beside its neighbours without it.
+void TakeFocusPictures(Shots& shots, ScriptedHost& host, GameState& state, QtHost& qtHost,
+                       const std::vector<Message>& messages) {
+    {
+        Entrance title(host, state);
+        title.show();
+        const QList<QWidget*> buttons(title.Coms.begin(), title.Coms.end());
+        TakeFocus(shots, *title.Coms[3], buttons, QStringLiteral("title"));
+        title.hide();
+    }
+    {
+        Records viewer(state, nullptr, &host);
+        viewer.Refres(1, 2);
+        const QList<QWidget*> rows = {viewer.Kirik[0], viewer.Kirik[2], viewer.Levl[0],
+                                      viewer.Levl[2]};
+        TakeFocus(shots, *viewer.Kirik[1], rows, QStringLiteral("records-chosen"));
+        TakeFocus(shots, *viewer.Levl[2], rows, QStringLiteral("records-plain"));
+        TakeFocus(shots, *viewer.Closer, {viewer.Closer, viewer.Seiseki},
+                  QStringLiteral("records-default"));
+        TakeFocus(shots, *viewer.Seiseki, {viewer.Closer, viewer.Seiseki},
+                  QStringLiteral("records-default-without"));
+        viewer.hide();
+    }
+    {
+        FixedName name;
+        NewRec newRec(name, nullptr);
+        newRec.Cur(1);
+        TakeFocus(shots, *newRec.Inp[12], {newRec.Inp[0], newRec.Inp[24]},
+                  QStringLiteral("newrec-key"));
+        TakeFocus(shots, *newRec.Nam[2], {newRec.Nam[0], newRec.Exxt},
+                  QStringLiteral("newrec-cell"));
+        newRec.hide();
+    }
+    {
+        QWidget title;
+        Battle battle(host, state, title);
+        battle.StartBattle(GameMode::Contest);
+        battle.ComClick();
+        TakeFocus(shots, *battle.Com, {battle.Label5, battle.Com}, QStringLiteral("battle-menu"));
+        battle.hide();
+    }
+    {
+        Setup setup(host, state.settings);
+        TakeFocus(shots, *setup.Check1, {setup.Check1, setup.Text1},
+                  QStringLiteral("setup-check-box"));
+        TakeFocus(shots, *setup.Option1[0], {setup.Option1[0], setup.Option1[2]},
+                  QStringLiteral("setup-option"));
+        TakeFocus(shots, *setup.OKs, {setup.OKs, setup.Command1}, QStringLiteral("setup-ok"));
+        setup.hide();
+    }
+    for (const Message& message : messages) {
+        if (message.shown.buttons != MessageButtons::AbortRetryIgnore)
+            continue;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) {
+                std::fprintf(stderr, "render_screens: the box did not show\n");
+                std::_Exit(EXIT_FAILURE);
+            }
+            QList<QWidget*> answers;
+            QWidget* abort = nullptr;
+            for (QAbstractButton* button : box->buttons()) {
+                answers << button;
+                if (button->text() == QStringLiteral("中止"))
+                    abort = button;
+            }
+            TakeFocus(shots, *abort, answers, QStringLiteral("message-box"));
+            box->done(QMessageBox::Ok);
+        });
+        qtHost.message(message.shown.text, message.shown.icon, message.shown.buttons);
+        break;
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: render_screens OUT_FOLDER\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: render_screens OUT_FOLDER [FOCUS_FOLDER]\n");
         return 2;
     }
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new FocusStyle);
     InstallFontSubstitutions();
 
     const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
@@ -375,5 +479,16 @@ int main(int argc, char* argv[]) {
     for (const Message& message : messages)
         TakeMessageBox(qtHost, shots, message);
 
+    if (argc == 3) {
+        const QString focusOut = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
+        if (!QDir().mkpath(focusOut)) {
+            std::fprintf(stderr, "render_screens: cannot make %s\n", qPrintable(focusOut));
+            return 1;
+        }
+        Shots focus(focusOut);
+        TakeFocusPictures(focus, host, state, qtHost, messages);
+        if (focus.failed())
+            return 1;
+    }
     return shots.failed() || !played ? 1 : 0;
 }

@@ -5,20 +5,17 @@
 #include "model/game_state.h"
 #include "model/record_table.h"
 #include "model/scoring.h"
+#include "screens/battle/clock_speech.h"
 #include "screens/battle/input.h"
-#include "screens/battle/label_button.h"
 #include "screens/battle/live_label.h"
 #include "screens/battle/picture_box.h"
 #include "screens/battle/question.h"
 #include "screens/battle/time_bar.h"
+#include "screens/label_button.h"
 #include "screens/look.h"
-#include "screens/newrec/newrec.h"
-#include "screens/records/records.h"
 
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QTimer>
 
 namespace sorobina {
@@ -42,13 +39,6 @@ Label* Style(Label* label, const char* name, QRect geometry, qreal points, Qt::A
     return label;
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const char16_t* accessibleName, QRect geometry,
-                  qreal points, Qt::Alignment alignment, const QColor& back) {
-    auto* label = Style(new QLabel(parent), name, geometry, points, alignment, back);
-    label->setAccessibleName(QString::fromUtf16(accessibleName));
-    return label;
-}
-
 // A label that a screen reader reads as what it is and the text it shows.
 LiveLabel* MakeLiveLabel(QWidget* parent, const char* name, const char16_t* what, QRect geometry,
                          qreal points, Qt::Alignment alignment, const QColor& back,
@@ -67,7 +57,8 @@ void SetBorder(QLabel& label) {
 } // namespace
 
 Battle::Battle(Host& host, GameState& state, QWidget& titleScreen)
-    : host_(host), state_(state), titleScreen_(titleScreen) {
+    : host_(host), state_(state), titleScreen_(titleScreen), newRecord_(host, state),
+      speaker_(*this) {
     setObjectName(QStringLiteral("Battle"));
     setWindowTitle(QStringLiteral("Sorobina For Windows"));
     MakeFixedWindow(*this, 6615, 5295);
@@ -88,11 +79,13 @@ Battle::Battle(Host& host, GameState& state, QWidget& titleScreen)
                       Qt::AlignLeft | Qt::AlignTop, QColor(255, 255, 255), QStringLiteral("|"));
     SetBorder(*Label6);
     Label6->setText(QStringLiteral("|"));
-    Label4 = MakeLabel(this, "Label4", u"時間の枠", TwipsRect(120, 3600, 6375, 615), 24,
-                       Qt::AlignLeft | Qt::AlignTop, QColor(192, 192, 255));
+    Label4 = Style(new TimeFrame(this), "Label4", TwipsRect(120, 3600, 6375, 615), 24,
+                   Qt::AlignLeft | Qt::AlignTop, QColor(192, 192, 255));
+    Label4->setAccessibleName(QStringLiteral("時間の枠"));
     SetBorder(*Label4);
+    // Inside its frame, at 240, 3720 on the screen.
     LiveLabel* bar =
-        MakeLiveLabel(this, "Label5", u"時間", TwipsRect(240, 3720, TimeBarFullTwips, 375), 18,
+        MakeLiveLabel(Label4, "Label5", u"時間", TwipsRect(120, 120, TimeBarFullTwips, 375), 18,
                       Qt::AlignLeft | Qt::AlignTop, QColor(0, 0, 0));
     bar->setBarWidth(bar->width());
     Label5 = bar;
@@ -104,18 +97,17 @@ Battle::Battle(Host& host, GameState& state, QWidget& titleScreen)
     Comm->setGeometry(TwipsRect(0, 4320, 6615, 135));
     SetBackColor(*Comm, QColor(0, 0, 128));
     connect(Comm, &PictureBox::keyPressed, this, &Battle::CommKeyPress);
+    Comm->setReading([this] { return Reading(); });
     setFocusProxy(Comm);
 
     auto* com = Style(new LabelButton(this), "Com", TwipsRect(2040, 4560, 2535, 615), 24,
                       Qt::AlignCenter, QColor(0, 255, 0));
     com->setAccessibleName(AbortCaption);
-    // A screen reader's press is a click.
     connect(com, &LabelButton::activated, this, &Battle::ComClick);
     Com = com;
     SetBorder(*Com);
     Com->setText(AbortCaption);
     Com->setCursor(Qt::PointingHandCursor);
-    Com->installEventFilter(this);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -177,6 +169,8 @@ void Battle::StartBattle(GameMode mode) {
     }
 
     log_.Start(HistoryTimeStamp(host_.localTime()), mode, b.Level, s.RangeIndex);
+    speaker_.say(Label2->text());
+    speaker_.say(Label3->text());
 
     SetTick(1000);
     Comm->setFocus();
@@ -205,6 +199,7 @@ void Battle::NextQuestion() {
         b.Second = RandomBetween(host_, b.Low, b.High);
     } while (!PairAllowed(b.First, b.Second, b.PrevFirst, b.PrevSecond, b.Mode));
     Label3->setText(QuestionText(b.First, b.Second));
+    speaker_.say(Label3->text());
     log_.Ask(b.First, b.Second);
     if (b.Mode == GameMode::Survival)
         b.Clock = b.Limit;
@@ -220,6 +215,7 @@ void Battle::Timer1Tick() {
     case BattlePhase::Two:
         b.Phase = static_cast<BattlePhase>(static_cast<std::int16_t>(b.Phase) - 1);
         Label3->setText(QString::number(static_cast<std::int16_t>(b.Phase)));
+        speaker_.say(Label3->text());
         break;
     case BattlePhase::One:
         b.Phase = BattlePhase::Running;
@@ -244,6 +240,7 @@ void Battle::Timer1Tick() {
             }
             SetTimeBar(TimeBarTwips(b.Clock, b.Limit));
         }
+        speaker_.say(ClockPoint(b.Mode, b.Clock));
         break;
     }
     Comm->setFocus();
@@ -255,6 +252,7 @@ void Battle::CommKeyPress(std::int16_t code) {
         return;
     Label7->clear();
 
+    const QString before = b.Input;
     switch (EditAnswer(b.Input, code)) {
     case KeyResult::TooLong:
         host_.beep();
@@ -263,6 +261,8 @@ void Battle::CommKeyPress(std::int16_t code) {
         host_.beep();
         break;
     case KeyResult::Edited:
+        if (b.Input != before)
+            speaker_.say(b.Input.isEmpty() ? QStringLiteral("答え なし") : b.Input);
         break;
     case KeyResult::Judge: {
         const bool right = IsRightAnswer(b.Input, b.First, b.Second);
@@ -270,12 +270,15 @@ void Battle::CommKeyPress(std::int16_t code) {
         if (!right) {
             log_.Wrong();
             Label7->setText(QStringLiteral("間違い..."));
+            speaker_.say(Label7->text());
             break;
         }
         log_.Right();
         Label7->setText(QStringLiteral("正解！"));
         ShowScore(b.Mode == GameMode::Survival ? b.Score + SurvivalPoints(b.Clock, b.Limit)
                                                : b.Score + 1);
+        speaker_.say(Label7->text());
+        speaker_.say(ScoreLine());
         // The last answer stays on the input line once the run is cleared.
         if (b.Mode == GameMode::Contest && b.Score >= state_.settings.ContestLevel * 20) {
             EndBattle(EndReason::Cleared);
@@ -302,11 +305,16 @@ void Battle::EndBattle(EndReason reason) {
     switch (reason) {
     case EndReason::Cleared:
         Label3->setText(QStringLiteral("Clear!"));
+        speaker_.say(Label3->text());
+        speaker_.flush();
         host_.message(QStringLiteral("クリア！\rタイム＝") + ClockText(b.Clock), MessageIcon::None,
                       MessageButtons::Ok);
         break;
     case EndReason::TimeOver:
         Label3->setText(QStringLiteral("Time Over ..."));
+        speaker_.say(Label3->text());
+        speaker_.say(ScoreLine());
+        speaker_.flush();
         break;
     case EndReason::Aborted:
         break;
@@ -320,39 +328,13 @@ void Battle::EndBattle(EndReason reason) {
             host_.message(QStringLiteral("新記録達成！%1位").arg(rank), MessageIcon::None,
                           MessageButtons::Ok);
             Label7->setText(QStringLiteral("新記録達成！"));
-            EnterNewRecord(rank);
+            newRecord_.Enter(rank, *this);
         }
     }
 
     Com->setText(MenuCaption);
     Com->setAccessibleName(MenuCaption);
     SetComReachable(true);
-}
-
-void Battle::EnterNewRecord(std::int32_t rank) {
-    const BattleState& b = state_.battle;
-
-    // NewRec is kept between entries so it remembers the last name; closed by its close box,
-    // it goes and the next entry starts afresh.
-    if (!newRec_)
-        newRec_ = std::make_unique<NewRec>(state_.NewName, this);
-    newRec_->Cur(0);
-    newRec_->setResult(QDialog::Rejected);
-    host_.showModal(*newRec_, this);
-    if (newRec_->result() != QDialog::Accepted)
-        newRec_.reset();
-
-    RecordEntry entry;
-    entry.Score = b.Score;
-    const QString& name = state_.NewName.text();
-    for (std::size_t i = 0; i < entry.Name.size(); ++i)
-        entry.Name[i] = static_cast<std::uint8_t>(name.at(static_cast<qsizetype>(i)).unicode());
-    entry.RangeIndex = state_.settings.RangeIndex;
-    InsertRecord(state_.records, b.Mode, b.Level, rank, entry);
-
-    Records viewer(state_, this, &host_);
-    viewer.Refres(static_cast<std::uint8_t>(b.Mode), b.Level);
-    host_.showModal(viewer, this);
 }
 
 void Battle::ComClick() {
@@ -391,40 +373,25 @@ void Battle::SetComReachable(bool reachable) {
     Comm->setTabMovesFocus(reachable);
 }
 
-bool Battle::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Com && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const bool press = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
-                           key->key() == Qt::Key_Space;
-        if (press && state_.battle.Phase == BattlePhase::Idle) {
-            if (!key->isAutoRepeat())
-                ComClick();
-            return true;
-        }
-    }
-    // The border thickens while the button has the focus, as the focus shows on a button.
-    if (watched == Com && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
-        Com->setLineWidth(event->type() == QEvent::FocusIn ? 2 : 1);
-    if (watched == Com && (event->type() == QEvent::MouseButtonPress ||
-                           event->type() == QEvent::MouseButtonRelease)) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() != Qt::LeftButton)
-            return true;
-        if (event->type() == QEvent::MouseButtonPress) {
-            comPressed_ = true;
-            return true;
-        }
-        const bool click = comPressed_ && Com->rect().contains(mouse->position().toPoint());
-        comPressed_ = false;
-        if (click)
-            ComClick();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void Battle::ShowInput() {
     Label6->setText(state_.battle.Input + QStringLiteral("|"));
+}
+
+QString Battle::ScoreLine() const {
+    return QStringLiteral("得点 ") + Label8->text();
+}
+
+QString Battle::Reading() const {
+    const BattleState& b = state_.battle;
+    QStringList parts = {Label3->text()};
+    if (!Label7->text().isEmpty())
+        parts << Label7->text();
+    parts << QStringLiteral("答え ") + (b.Input.isEmpty() ? QStringLiteral("なし") : b.Input);
+    parts << ScoreLine();
+    // A Survival question's clock starts with the question.
+    const bool counting = b.Phase != BattlePhase::Running && b.Phase != BattlePhase::Idle;
+    parts << ClockReading(b.Mode, b.Mode == GameMode::Survival && counting ? b.Limit : b.Clock);
+    return parts.join(QLatin1Char(' '));
 }
 
 void Battle::SetTimeBar(float twips) {

@@ -2,10 +2,11 @@
 
 #include "model/battle_log.h"
 #include "model/game_mode.h"
+#include "screens/battle/new_record.h"
+#include "screens/speaker.h"
 
 #include <QWidget>
 #include <cstdint>
-#include <memory>
 
 class QLabel;
 class QTimer;
@@ -13,7 +14,6 @@ class QTimer;
 namespace sorobina {
 
 class Host;
-class NewRec;
 class PictureBox;
 struct GameState;
 
@@ -62,22 +62,24 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ShowInput();
+    // The score as it is spoken: 「得点 5問」.
+    QString ScoreLine() const;
+    // The screen as the answer strip reads it to a screen reader on request.
+    QString Reading() const;
     void SetTimeBar(float twips);
     // Whether Tab reaches Com and Return or Space press it.
     void SetComReachable(bool reachable);
-    void EnterNewRecord(std::int32_t rank);
 
     Host& host_;
     GameState& state_;
     QWidget& titleScreen_;
-    std::unique_ptr<NewRec> newRec_;
+    NewRecordSteps newRecord_;
+    Speaker speaker_;
     BattleLog log_;
     bool placed_ = false;
-    bool comPressed_ = false;
 };
 
 } // namespace sorobina

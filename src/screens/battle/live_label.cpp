@@ -1,5 +1,7 @@
 #include "screens/battle/live_label.h"
 
+#include "screens/accessible.h"
+
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
 #include <QResizeEvent>
@@ -43,21 +45,11 @@ private:
     LiveLabel* label() const { return static_cast<LiveLabel*>(widget()); }
 };
 
-QAccessibleInterface* LiveLabelInterface(const QString&, QObject* object) {
-    if (auto* label = qobject_cast<LiveLabel*>(object))
-        return new LiveLabelAccessible(label);
-    return nullptr;
-}
-
 } // namespace
 
 LiveLabel::LiveLabel(QWidget* parent, QString what, QString caret)
     : QLabel(parent), what_(std::move(what)), caret_(std::move(caret)) {
-    static const bool installed = [] {
-        QAccessible::installFactory(LiveLabelInterface);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    UseAccessibleInterface<LiveLabel, LiveLabelAccessible>();
 }
 
 QString LiveLabel::liveText() const {

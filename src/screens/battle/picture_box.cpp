@@ -1,12 +1,30 @@
 #include "screens/battle/picture_box.h"
 
+#include "screens/accessible.h"
 #include "screens/battle/input.h"
 
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 
 namespace sorobina {
 
+namespace {
+
+class PictureBoxAccessible : public QAccessibleWidget {
+public:
+    explicit PictureBoxAccessible(PictureBox* box) : QAccessibleWidget(box) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Description)
+            return static_cast<PictureBox*>(widget())->reading();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+} // namespace
+
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
+    UseAccessibleInterface<PictureBox, PictureBoxAccessible>();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled, false);
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 namespace sorobina {
 
@@ -15,6 +18,12 @@ public:
     // Whether Tab and Shift+Tab move the focus on instead of being reported as typed keys.
     void setTabMovesFocus(bool moves) { tabMovesFocus_ = moves; }
 
+    // What a screen reader reads after the strip's name when it reads the strip (on focus,
+    // and at its where-am-I command): asked afresh each time, so it follows the screen without
+    // being told of each change.
+    void setReading(std::function<QString()> reading) { reading_ = std::move(reading); }
+    QString reading() const { return reading_ ? reading_() : QString(); }
+
 signals:
     void keyPressed(std::int16_t code);
 
@@ -23,6 +32,7 @@ protected:
 
 private:
     bool tabMovesFocus_ = false;
+    std::function<QString()> reading_;
 };
 
 } // namespace sorobina

@@ -1,12 +1,12 @@
 #include "screens/newrec/newrec.h"
 
 #include "model/game_state.h"
+#include "screens/label_button.h"
 #include "screens/look.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <algorithm>
 #include <iterator>
@@ -34,9 +34,11 @@ Place KeyPlace(int index) {
     return {index / 10 + 2, index % 10 + 1};
 }
 
-QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, QRect geometry,
-                  const QFont& font) {
-    auto* label = new QLabel(text, parent);
+template <typename Label = QLabel>
+Label* MakeLabel(QWidget* parent, const QString& name, const QString& text, QRect geometry,
+                 const QFont& font) {
+    auto* label = new Label(parent);
+    label->setText(text);
     label->setObjectName(name);
     label->setAccessibleName(text);
     label->setGeometry(geometry);
@@ -46,7 +48,8 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, QRe
 
 } // namespace
 
-NewRec::NewRec(FixedName& newName, QWidget* parent) : QDialog(parent), newName_(newName) {
+NewRec::NewRec(FixedName& newName, QWidget* parent)
+    : QDialog(parent), newName_(newName), speaker_(*this) {
     setObjectName(QStringLiteral("NewRec"));
     setWindowTitle(QStringLiteral("Sorobina - 新記録"));
     setAccessibleName(QStringLiteral("新記録"));
@@ -61,13 +64,15 @@ NewRec::NewRec(FixedName& newName, QWidget* parent) : QDialog(parent), newName_(
 
     const QFont cellFont = ScreenFont(Mincho, 27.75, true);
     for (int k = 0; k < 4; ++k) {
-        QLabel* cell = MakeLabel(this, QStringLiteral("Nam(%1)").arg(k), QString(),
-                                 TwipsRect(240 + 720 * k, 1200, 735, 735), cellFont);
+        auto* cell = MakeLabel<LabelButton>(this, QStringLiteral("Nam(%1)").arg(k), QString(),
+                                            TwipsRect(240 + 720 * k, 1200, 735, 735), cellFont);
         cell->setFrameStyle(QFrame::Box | QFrame::Plain);
         cell->setLineWidth(1);
         cell->setAlignment(Qt::AlignCenter);
         SetBackColor(*cell, ButtonFace());
-        cell->installEventFilter(this);
+        // Tab reaches the cells after the end button, as a click moves the cursor there.
+        cell->setFocusPolicy(Qt::TabFocus);
+        connect(cell, &LabelButton::activated, this, [this, k] { NamClick(k); });
         Nam[k] = cell;
         ShowInCell(k, QStringLiteral("A"));
     }
@@ -96,8 +101,13 @@ NewRec::NewRec(FixedName& newName, QWidget* parent) : QDialog(parent), newName_(
         connect(key, &QPushButton::clicked, this, [this, i] { InpClick(i); });
         Inp[i] = key;
     }
-    // The keys keep the row order in the focus chain, as they stand on the screen.
+    // The end button keeps the focus when the screen opens; the cells follow it, then the keys
+    // in the row order in which they stand on the screen.
     QWidget* previous = Exxt;
+    for (QLabel* cell : Nam) {
+        setTabOrder(previous, cell);
+        previous = cell;
+    }
     for (int row = 1; row <= 7; ++row) {
         for (int i = 0; i < static_cast<int>(Inp.size()); ++i) {
             if (KeyPlace(i).row != row)
@@ -113,26 +123,29 @@ NewRec::NewRec(FixedName& newName, QWidget* parent) : QDialog(parent), newName_(
 void NewRec::Cur(std::int16_t Cpp) {
     Cpp = std::clamp<std::int16_t>(Cpp, 0, 3);
     SetBackColor(*Nam[cursor_], ButtonFace());
+    Nam[cursor_]->setAccessibleDescription(QString());
     SetBackColor(*Nam[Cpp], CursorColor);
+    Nam[Cpp]->setAccessibleDescription(QStringLiteral("カーソル"));
     cursor_ = Cpp;
 }
 
 void NewRec::InpClick(int index) {
     if (index < 0 || index >= static_cast<int>(Inp.size()))
         return;
-    ShowInCell(cursor_, Inp[index]->text());
+    const int cell = cursor_;
+    ShowInCell(cell, Inp[index]->text());
     Cur(static_cast<std::int16_t>(cursor_ + 1));
+    speaker_.say(QStringLiteral("%1文字目 %2").arg(cell + 1).arg(Inp[index]->accessibleName()));
+    speaker_.say(NameAndCursor());
 }
 
 void NewRec::NamClick(int index) {
     Cur(static_cast<std::int16_t>(index));
+    speaker_.say(NameAndCursor());
 }
 
 void NewRec::ExxtClick() {
-    QString name;
-    for (const QLabel* cell : Nam)
-        name += cell->text();
-    newName_.assign(name);
+    newName_.assign(Cells());
     accept();
 }
 
@@ -140,18 +153,9 @@ QColor NewRec::ButtonFace() {
     return QApplication::palette().color(QPalette::Button);
 }
 
-bool NewRec::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonRelease) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        for (int k = 0; k < 4; ++k) {
-            if (watched == Nam[k] && mouse->button() == Qt::LeftButton &&
-                Nam[k]->rect().contains(mouse->position().toPoint())) {
-                NamClick(k);
-                return true;
-            }
-        }
-    }
-    return QDialog::eventFilter(watched, event);
+void NewRec::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    speaker_.sayWhenActive(NameAndCursor());
 }
 
 void NewRec::keyPressEvent(QKeyEvent* event) {
@@ -161,6 +165,17 @@ void NewRec::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+QString NewRec::Cells() const {
+    QString name;
+    for (const QLabel* cell : Nam)
+        name += cell->text();
+    return name;
+}
+
+QString NewRec::NameAndCursor() const {
+    return QStringLiteral("名前 %1 カーソル %2文字目").arg(Cells()).arg(cursor_ + 1);
 }
 
 void NewRec::ShowInCell(int cell, const QString& text) {

@@ -64,7 +64,7 @@ QPushButton* MakeColourButton(QWidget* parent, const QString& name, const QStrin
 } // namespace
 
 Records::Records(GameState& state, QWidget* parent, Host* host)
-    : QDialog(parent), state_(state), host_(host) {
+    : QDialog(parent), state_(state), host_(host), speaker_(*this) {
     setObjectName(QStringLiteral("Records"));
     setWindowTitle(QStringLiteral("記録"));
     setAccessibleName(QStringLiteral("記録"));
@@ -151,6 +151,22 @@ void Records::LevlClick(int index) {
         Paint(*Levl[j - 1], j == index);
     state_.viewer.UL = static_cast<std::uint8_t>(index);
     Refres(10, 10);
+    // Chosen before the viewer opens, the list is told as it opens.
+    if (isVisible())
+        speaker_.say(ListName());
+}
+
+void Records::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    speaker_.sayWhenActive(ListName());
+}
+
+QString Records::ListName() const {
+    const RecordsChoice& choice = state_.viewer;
+    if (!IsMode(choice.UK) || !IsLevel(choice.UL))
+        return QString();
+    return Kirik[choice.UK]->text() + QLatin1Char(' ') + Levl[choice.UL - 1]->text() +
+           QStringLiteral("の記録");
 }
 
 void Records::CloserClick() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "screens/speaker.h"
+
 #include <QDialog>
 #include <array>
 #include <cstdint>
@@ -14,7 +16,9 @@ class Host;
 struct GameState;
 
 // The records viewer: one list of the high-score table at a time. Built for each opening from
-// the choice kept in the game state (GameState::viewer), which it reads and writes there.
+// the choice kept in the game state (GameState::viewer), which it reads and writes there. A
+// screen reader is told the list shown (「サバイバル 10秒モードの記録」) as the viewer opens and
+// at each change.
 class Records : public QDialog {
     Q_OBJECT
 public:
@@ -38,12 +42,18 @@ public:
     QPushButton* Closer;
     QPushButton* Seiseki;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void FillList();
+    // The list shown, as it is told: 「サバイバル 10秒モードの記録」.
+    QString ListName() const;
     void ShowLevelCaptions(int mode);
 
     GameState& state_;
     Host* host_;
+    Speaker speaker_;
 };
 
 } // namespace sorobina

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 #include <cstdint>
 
@@ -49,6 +50,15 @@ struct BattleRig {
     void ticks(int count) {
         for (int i = 0; i < count; ++i)
             battle.Timer1Tick();
+    }
+
+    // The same with the quiz timer stopped after each, for a test that runs the event loop:
+    // only the test's ticks count.
+    void ticksAlone(int count) {
+        for (int i = 0; i < count; ++i) {
+            battle.Timer1Tick();
+            battle.Timer1->stop();
+        }
     }
 
     // Starts a run and counts down to its first question, on first and second.

@@ -129,7 +129,8 @@ void TestBattle::controls() {
     BattleRig rig;
     auto* label = rig.battle.findChild<QLabel*>(name);
     QVERIFY(label);
-    QCOMPARE(label->geometry(), geometry);
+    // Where it stands in the window; the time bar sits inside its frame.
+    QCOMPARE(QRect(label->mapTo(&rig.battle, QPoint()), label->size()), geometry);
     QCOMPARE(label->font().family(), QString::fromUtf16(PGothic));
     QCOMPARE(label->font().pointSizeF(), points);
     QCOMPARE(BackColor(*label), back);

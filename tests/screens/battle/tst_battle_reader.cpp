@@ -1,4 +1,7 @@
+#include "../spoken.h"
 #include "battle_rig.h"
+#include "screens/battle/clock_speech.h"
+#include "screens/battle/picture_box.h"
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
@@ -17,6 +20,7 @@ std::vector<std::pair<QObject*, QAccessible::Event>> Told;
 
 void Record(QAccessibleEvent* event) {
     Told.emplace_back(event->object(), event->type());
+    testing::RecordSpoken(event);
 }
 
 QString Read(QWidget* widget) {
@@ -35,6 +39,27 @@ int NamesTold(QObject* object) {
     return count;
 }
 
+// Types keys one at a time and takes what each has spoken, "" where it spoke nothing.
+QStringList TypeAndHear(BattleRig& rig, const QString& keys) {
+    QStringList heard;
+    for (QChar c : keys) {
+        rig.type(QString(c));
+        heard << testing::TakeSpoken().join(QLatin1Char('|'));
+    }
+    return heard;
+}
+
+// Starts a run and counts down to its first question with the quiz timer stopped: the test
+// runs the event loop, and only its own ticks count.
+void BeginAlone(BattleRig& rig, GameMode mode) {
+    rig.begin(mode);
+    rig.battle.Timer1->stop();
+}
+
+QString StripReading(Battle& battle) {
+    return QAccessible::queryAccessibleInterface(battle.Comm)->text(QAccessible::Description);
+}
+
 } // namespace
 
 // The quiz screen as a screen reader reads it, through the accessibility interface.
@@ -49,6 +74,20 @@ private slots:
     void timeBarReadsTheTimeLeft();
     void changesAreTold();
     void comIsAButton();
+    void countDownIsSpoken_data();
+    void countDownIsSpoken();
+    void typedAnswerIsSpoken_data();
+    void typedAnswerIsSpoken();
+    void verdictsAreSpoken_data();
+    void verdictsAreSpoken();
+    void clearedRunIsSpokenBeforeItsBox();
+    void clockIsSpokenAtFewPoints_data();
+    void clockIsSpokenAtFewPoints();
+    void stripReadsTheScreenOnRequest_data();
+    void stripReadsTheScreenOnRequest();
+    void clockReading_data();
+    void clockReading();
+    void timeBarIsNotSpokenAsItShrinks();
 };
 
 void TestBattleReader::initTestCase() {
@@ -61,6 +100,7 @@ void TestBattleReader::initTestCase() {
 
 void TestBattleReader::init() {
     Told.clear();
+    testing::SpokenLines().clear();
 }
 
 void TestBattleReader::cleanupTestCase() {
@@ -197,6 +237,256 @@ void TestBattleReader::comIsAButton() {
     actions->doAction(QAccessibleActionInterface::pressAction());
     QVERIFY(!b.isVisible());
     QVERIFY(rig.title.isVisible());
+}
+
+void TestBattleReader::countDownIsSpoken_data() {
+    QTest::addColumn<GameMode>("mode");
+    QTest::addColumn<QString>("start");
+    QTest::newRow("Normal") << GameMode::Normal << "ノーマルモード 1分 3";
+    QTest::newRow("Survival") << GameMode::Survival << "サバイバルモード 20秒 3";
+    QTest::newRow("Contest") << GameMode::Contest << "コンテストモード 20問 3";
+}
+
+void TestBattleReader::countDownIsSpoken() {
+    SKIP_WITHOUT_READER();
+    QFETCH(GameMode, mode);
+    QFETCH(QString, start);
+
+    BattleRig rig;
+    rig.queueQuestion(3, 4);
+    rig.battle.StartBattle(mode);
+    rig.battle.Timer1->stop();
+    QCOMPARE(testing::TakeSpoken(), QStringList{start});
+    QStringList heard;
+    for (int i = 0; i < 3; ++i) {
+        rig.ticksAlone(1);
+        heard << testing::TakeSpoken();
+    }
+    QCOMPARE(heard, (QStringList{"2", "1", "たして 7 かけて 12"}));
+    // The keys still all go to the answer strip, which holds the focus.
+    QCOMPARE(rig.battle.focusWidget(), rig.battle.Comm);
+}
+
+void TestBattleReader::typedAnswerIsSpoken_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QStringList>("heard");
+
+    QTest::newRow("digits and separator") << "3 4" << QStringList{"3", "3と", "3と4"};
+    QTest::newRow("minus") << "-3&-4" << QStringList{"-", "-3", "-3と", "-3と-", "-3と-4"};
+    QTest::newRow("Backspace, slash, Escape")
+        << "12\b/3\x1b" << QStringList{"1", "12", "1", "答え なし", "3", "答え なし"};
+    // A refused key beeps and changes nothing: nothing is said.
+    QTest::newRow("refused keys") << "\b3-0 -0"
+                                  << QStringList{"", "3", "", "30", "30と", "30と-", ""};
+    QTest::newRow("keys that change nothing") << "a+*\x01" << QStringList{"", "", "", ""};
+    QTest::newRow("full line") << "12345678 9"
+                               << QStringList{"1",          "12",     "123",     "1234",
+                                              "12345",      "123456", "1234567", "12345678",
+                                              "12345678と", ""};
+}
+
+void TestBattleReader::typedAnswerIsSpoken() {
+    SKIP_WITHOUT_READER();
+    QFETCH(QString, keys);
+    QFETCH(QStringList, heard);
+
+    BattleRig rig;
+    BeginAlone(rig, GameMode::Normal);
+    testing::TakeSpoken();
+    QCOMPARE(TypeAndHear(rig, keys), heard);
+}
+
+void TestBattleReader::verdictsAreSpoken_data() {
+    QTest::addColumn<GameMode>("mode");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("heard");
+
+    QTest::newRow("Normal, right") << GameMode::Normal << "3 4"
+                                   << "正解！ 得点 1問 たして 3 かけて 2";
+    QTest::newRow("Normal, right, other order") << GameMode::Normal << "4 3"
+                                                << "正解！ 得点 1問 たして 3 かけて 2";
+    QTest::newRow("Survival, right at once") << GameMode::Survival << "3 4"
+                                             << "正解！ 得点 200 たして 3 かけて 2";
+    QTest::newRow("Contest, right") << GameMode::Contest << "3 4"
+                                    << "正解！ 得点 1問 たして 3 かけて 2";
+    QTest::newRow("wrong") << GameMode::Normal << "2 6"
+                           << "間違い...";
+    QTest::newRow("empty line") << GameMode::Survival << ""
+                                << "間違い...";
+}
+
+void TestBattleReader::verdictsAreSpoken() {
+    SKIP_WITHOUT_READER();
+    QFETCH(GameMode, mode);
+    QFETCH(QString, answer);
+    QFETCH(QString, heard);
+
+    BattleRig rig;
+    BeginAlone(rig, mode);
+    rig.queueQuestion(1, 2);
+    rig.type(answer);
+    testing::TakeSpoken();
+    rig.type(QStringLiteral("\r"));
+    QCOMPARE(testing::TakeSpoken(), QStringList{heard});
+}
+
+// The end of a cleared run is said before the box with its time takes the focus.
+void TestBattleReader::clearedRunIsSpokenBeforeItsBox() {
+    SKIP_WITHOUT_READER();
+    BattleRig rig;
+    BeginAlone(rig, GameMode::Contest);
+    for (int i = 0; i < 19; ++i)
+        rig.answer();
+    rig.type(QStringLiteral("%1 %2").arg(rig.state.battle.First).arg(rig.state.battle.Second));
+    testing::TakeSpoken();
+    qsizetype spokenBeforeTheBox = -1;
+    rig.host.whileShown = [&](const ScriptedHost::ShownMessage&) {
+        if (spokenBeforeTheBox < 0)
+            spokenBeforeTheBox = testing::SpokenLines().size();
+    };
+    rig.type(QStringLiteral("\r"));
+    QCOMPARE(spokenBeforeTheBox, 1);
+    QCOMPARE(testing::TakeSpoken(), QStringList{"正解！ 得点 20問 Clear!"});
+    QCOMPARE(rig.host.messages.at(0).text, QStringLiteral("クリア！\rタイム＝00 分 00 秒 0"));
+}
+
+void TestBattleReader::clockIsSpokenAtFewPoints_data() {
+    QTest::addColumn<GameMode>("mode");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<QStringList>("heard");
+
+    QTest::newRow("Normal, 1 minute: none")
+        << GameMode::Normal << 1 << 600 << QStringList{"600: Time Over ... 得点 0問"};
+    QTest::newRow("Normal, 3 minutes: each minute left")
+        << GameMode::Normal << 3 << 1800
+        << QStringList{"600: 残り 2分", "1200: 残り 1分", "1800: Time Over ... 得点 0問"};
+    QTest::newRow("Survival, 10 seconds: the last five")
+        << GameMode::Survival << 1 << 100
+        << QStringList{"50: 残り 5秒", "60: 4", "70: 3",
+                       "80: 2",        "90: 1", "100: Time Over ... 得点 0"};
+    QTest::newRow("Contest: each minute taken")
+        << GameMode::Contest << 1 << 1800
+        << QStringList{"600: 1分経過", "1200: 2分経過", "1800: 3分経過"};
+}
+
+void TestBattleReader::clockIsSpokenAtFewPoints() {
+    SKIP_WITHOUT_READER();
+    QFETCH(GameMode, mode);
+    QFETCH(int, level);
+    QFETCH(int, ticks);
+    QFETCH(QStringList, heard);
+
+    BattleRig rig;
+    rig.state.settings.NormalLevel = level;
+    rig.state.settings.SurvivalLevel = level;
+    BeginAlone(rig, mode);
+    testing::TakeSpoken();
+    QStringList spoken;
+    for (int tick = 1; tick <= ticks; ++tick) {
+        rig.ticksAlone(1);
+        for (const QString& line : testing::TakeSpoken())
+            spoken << QStringLiteral("%1: %2").arg(tick).arg(line);
+    }
+    QCOMPARE(spoken, heard);
+}
+
+void TestBattleReader::stripReadsTheScreenOnRequest_data() {
+    QTest::addColumn<GameMode>("mode");
+    QTest::addColumn<int>("countDown");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<QString>("reading");
+
+    QTest::newRow("count-down, Normal")
+        << GameMode::Normal << 1 << "" << 0 << "2 答え なし 得点 0問 残り 1分";
+    QTest::newRow("count-down, Survival")
+        << GameMode::Survival << 0 << "" << 0 << "3 答え なし 得点 0 残り 20秒";
+    QTest::newRow("typed") << GameMode::Normal << 3 << "3 4" << 155
+                           << "たして 7 かけて 12 答え 3と4 得点 0問 残り 45秒";
+    QTest::newRow("a minute and more")
+        << GameMode::Normal << 3 << "" << 0 << "たして 7 かけて 12 答え なし 得点 0問 残り 1分";
+    QTest::newRow("wrong") << GameMode::Survival << 3 << "5\r" << 1
+                           << "たして 7 かけて 12 間違い... 答え なし 得点 0 残り 20秒";
+    QTest::newRow("Contest") << GameMode::Contest << 3 << "3" << 754
+                             << "たして 7 かけて 12 答え 3 得点 0問 経過 01 分 15 秒 4";
+    QTest::newRow("ended") << GameMode::Normal << 3 << "" << 600
+                           << "Time Over ... 答え なし 得点 0問 残り 0秒";
+}
+
+// The answer strip, which keeps the focus, reads the screen to a screen reader that asks, as
+// its where-am-I does, without being told of each tick.
+void TestBattleReader::stripReadsTheScreenOnRequest() {
+    QFETCH(GameMode, mode);
+    QFETCH(int, countDown);
+    QFETCH(QString, keys);
+    QFETCH(int, ticks);
+    QFETCH(QString, reading);
+
+    BattleRig rig;
+    Battle& b = rig.battle;
+    rig.queueQuestion(3, 4);
+    b.StartBattle(mode);
+    rig.ticks(countDown);
+    rig.type(keys);
+    Told.clear();
+    rig.ticks(ticks);
+    QAccessibleInterface* strip = QAccessible::queryAccessibleInterface(b.Comm);
+    QCOMPARE(strip->text(QAccessible::Name), QStringLiteral("答えの入力"));
+    QCOMPARE(StripReading(b), reading);
+    for (const auto& [what, type] : Told)
+        QVERIFY(what != b.Comm);
+}
+
+void TestBattleReader::clockReading_data() {
+    QTest::addColumn<GameMode>("mode");
+    QTest::addColumn<int>("clock");
+    QTest::addColumn<QString>("reading");
+
+    QTest::newRow("a tenth left") << GameMode::Normal << 1 << "残り 1秒";
+    QTest::newRow("none left") << GameMode::Survival << 0 << "残り 0秒";
+    QTest::newRow("just under a minute") << GameMode::Normal << 591 << "残り 1分";
+    QTest::newRow("a minute and a tenth") << GameMode::Normal << 601 << "残り 1分1秒";
+    QTest::newRow("three minutes") << GameMode::Normal << 1800 << "残り 3分";
+    QTest::newRow("Contest, start") << GameMode::Contest << 0 << "経過 00 分 00 秒 0";
+    QTest::newRow("Contest, an hour") << GameMode::Contest << 36000 << "経過 60 分 00 秒 0";
+}
+
+void TestBattleReader::clockReading() {
+    QFETCH(GameMode, mode);
+    QFETCH(int, clock);
+    QFETCH(QString, reading);
+    QCOMPARE(ClockReading(mode, clock), reading);
+}
+
+// The frame of the time bar is a status bar, whose progress bars screen readers do not speak
+// as they change; the speaker's notification stands in one too, so its role is not spoken.
+void TestBattleReader::timeBarIsNotSpokenAsItShrinks() {
+    BattleRig rig;
+    Battle& b = rig.battle;
+    BeginAlone(rig, GameMode::Normal);
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(b.Label5);
+    QCOMPARE(bar->role(), QAccessible::ProgressBar);
+    QCOMPARE(bar->parent()->role(), QAccessible::StatusBar);
+    QCOMPARE(bar->parent()->text(QAccessible::Name), QStringLiteral("時間の枠"));
+
+    SKIP_WITHOUT_READER();
+    testing::TakeSpoken();
+    Told.clear();
+    rig.type(QStringLiteral("3"));
+    testing::TakeSpoken();
+    QObject* note = nullptr;
+    for (const auto& [what, type] : Told) {
+        if (type == QAccessible::ObjectShow)
+            note = what;
+    }
+    QVERIFY(note);
+    QAccessibleInterface* notification = QAccessible::queryAccessibleInterface(note);
+    QCOMPARE(notification->role(), QAccessible::Notification);
+    QCOMPARE(notification->parent()->role(), QAccessible::StatusBar);
+    QCOMPARE(notification->text(QAccessible::Name), QStringLiteral("3"));
+    QCOMPARE(notification->focusChild(), nullptr);
+    QVERIFY(!notification->state().focusable);
 }
 
 QTEST_MAIN(TestBattleReader)

@@ -1,19 +1,26 @@
 #include "../battle/battle_rig.h"
+#include "../screen_by_name.h"
 #include "host/scripted_host.h"
 #include "model/game_state.h"
 #include "screens/battle/picture_box.h"
 #include "screens/entrance/entrance.h"
+#include "screens/label_button.h"
 #include "screens/newrec/newrec.h"
 #include "screens/records/records.h"
 #include "screens/setup/setup.h"
 #include "support/test_files.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
+#include <utility>
 
 using namespace sorobina;
 using namespace sorobina::testing;
@@ -34,6 +41,28 @@ void Type(QWidget& window, const QString& keys) {
         Press(window, Qt::Key(c.toUpper().unicode()), QString(c));
 }
 
+// The controls of a window that the mouse can use: buttons, labels used as buttons, the text
+// box, the drop-down list and the list box, where shown and enabled.
+QList<QWidget*> MouseControls(QWidget& window) {
+    QList<QWidget*> controls;
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<LabelButton*>(w) ||
+                             qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
+                             qobject_cast<QAbstractItemView*>(w);
+        if (control && w->isVisibleTo(&window) && w->isEnabled())
+            controls << w;
+    }
+    return controls;
+}
+
+QString Names(const QList<QWidget*>& widgets) {
+    QStringList names;
+    for (const QWidget* w : widgets)
+        names << w->objectName();
+    names.sort();
+    return names.join(QLatin1Char(' '));
+}
+
 } // namespace
 
 class TestKeyboard : public QObject {
@@ -47,6 +76,9 @@ private slots:
     void battleByKeyboardAlone();
     void comTakesNoKeyDuringARun_data();
     void comTakesNoKeyDuringARun();
+    void everyControlIsReached_data();
+    void everyControlIsReached();
+    void nameCellsTakeTheKeys();
 
 private:
     std::unique_ptr<WorkFolder> dir_;
@@ -222,6 +254,79 @@ void TestKeyboard::comTakesNoKeyDuringARun() {
     QCOMPARE(b.Com->focusPolicy(), Qt::NoFocus);
     Press(b, Qt::Key_Tab, QStringLiteral("\t"));
     QCOMPARE(b.focusWidget(), b.Comm);
+}
+
+void TestKeyboard::everyControlIsReached_data() {
+    QTest::addColumn<QString>("screen");
+    QTest::newRow("title") << "Entrance";
+    QTest::newRow("settings") << "Setup";
+    QTest::newRow("records") << "Records";
+    QTest::newRow("name entry") << "NewRec";
+    QTest::newRow("quiz, after a run") << "Battle";
+}
+
+// Tab, and the arrow keys within a group of option buttons, reach every control that the
+// mouse can use.
+void TestKeyboard::everyControlIsReached() {
+    QFETCH(QString, screen);
+
+    const testing::ScreenByName made(screen, dir_->path());
+    QWidget* window = &made.window();
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+
+    const QList<QWidget*> controls = MouseControls(*window);
+    QVERIFY(!controls.isEmpty());
+    QList<QWidget*> reached;
+    for (qsizetype i = 0; i < 2 * controls.size() + 2; ++i) {
+        QWidget* focus = window->focusWidget();
+        QVERIFY(focus);
+        if (!reached.contains(focus))
+            reached << focus;
+        // Within a group of option buttons, the arrow keys move on.
+        if (qobject_cast<QRadioButton*>(focus)) {
+            for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Right}) {
+                QTest::keyClick(window->focusWidget(), key);
+                if (!reached.contains(window->focusWidget()))
+                    reached << window->focusWidget();
+            }
+        }
+        QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+    }
+    QList<QWidget*> missed;
+    for (QWidget* control : controls) {
+        if (!reached.contains(control))
+            missed << control;
+    }
+    QVERIFY2(missed.isEmpty(), qPrintable(Names(missed)));
+}
+
+// The cells of the name follow the end button; Space, Return or Enter on one moves the cursor
+// there, as a click does.
+void TestKeyboard::nameCellsTakeTheKeys() {
+    FixedName name;
+    NewRec screen(name, nullptr);
+    screen.show();
+    screen.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    QCOMPARE(screen.focusWidget(), screen.Exxt);
+    for (QWidget* next :
+         {static_cast<QWidget*>(screen.Nam[0]), static_cast<QWidget*>(screen.Nam[1]),
+          static_cast<QWidget*>(screen.Nam[2]), static_cast<QWidget*>(screen.Nam[3]),
+          static_cast<QWidget*>(screen.Inp[60])}) {
+        Press(screen, Qt::Key_Tab);
+        QCOMPARE(screen.focusWidget(), next);
+    }
+    for (const auto& [cell, key] :
+         {std::pair{2, Qt::Key_Space}, std::pair{0, Qt::Key_Return}, std::pair{3, Qt::Key_Enter}}) {
+        screen.Nam[cell]->setFocus(Qt::TabFocusReason);
+        Press(screen, key, key == Qt::Key_Space ? QStringLiteral(" ") : QString());
+        screen.InpClick(25);
+        QCOMPARE(screen.Nam[cell]->text(), QStringLiteral("Z"));
+    }
+    QCOMPARE(name.text(), QString(4, QChar(0)));
+    QVERIFY(screen.isVisible());
 }
 
 QTEST_MAIN(TestKeyboard)

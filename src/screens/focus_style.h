@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QProxyStyle>
+
+class QPainter;
+class QRect;
+
+namespace sorobina {
+
+// The game's look: Fusion, with a focus ring that shows plainly on every button, the coloured
+// ones included, however the focus came there: a black line two pixels wide just inside the
+// button's edge (around the text of a check box or an option button). A control without the
+// focus looks exactly as in Fusion.
+class FocusStyle : public QProxyStyle {
+    Q_OBJECT
+public:
+    FocusStyle();
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override;
+};
+
+// Draws the focus ring just inside rect, as a button that has the focus shows it.
+void PaintFocusRing(QPainter& painter, const QRect& rect);
+
+} // namespace sorobina
