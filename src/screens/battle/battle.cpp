@@ -10,6 +10,7 @@
 #include "screens/battle/live_label.h"
 #include "screens/battle/picture_box.h"
 #include "screens/battle/question.h"
+#include "screens/battle/quiz_look.h"
 #include "screens/battle/time_bar.h"
 #include "screens/label_button.h"
 #include "screens/look.h"
@@ -27,32 +28,6 @@ const QString MenuCaption = QString::fromUtf16(u"メニュー\u30D8");
 
 // The longest a Contest run may take, in tenths: one hour.
 constexpr std::int32_t ContestTimeLimit = 36000;
-
-template <typename Label>
-Label* Style(Label* label, const char* name, QRect geometry, qreal points, Qt::Alignment alignment,
-             const QColor& back) {
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(geometry);
-    label->setFont(ScreenFont(PGothic, points));
-    label->setAlignment(alignment);
-    SetBackColor(*label, back);
-    return label;
-}
-
-// A label that a screen reader reads as what it is and the text it shows.
-LiveLabel* MakeLiveLabel(QWidget* parent, const char* name, const char16_t* what, QRect geometry,
-                         qreal points, Qt::Alignment alignment, const QColor& back,
-                         const QString& caret = QString()) {
-    return Style(new LiveLabel(parent, QString::fromUtf16(what), caret), name, geometry, points,
-                 alignment, back);
-}
-
-// A single border; the text starts right inside it, as in a label without one.
-void SetBorder(QLabel& label) {
-    label.setFrameShape(QFrame::Box);
-    label.setLineWidth(1);
-    label.setIndent(0);
-}
 
 } // namespace
 

@@ -5,9 +5,10 @@
 #include "screens/battle/input.h"
 #include "screens/battle/live_label.h"
 #include "screens/battle/picture_box.h"
-#include "screens/battle/pressable_label.h"
 #include "screens/battle/question.h"
 #include "screens/battle/quiz_look.h"
+#include "screens/battle/time_bar.h"
+#include "screens/label_button.h"
 #include "screens/look.h"
 
 #include <QCloseEvent>
@@ -51,12 +52,13 @@ Practice::Practice(Host& host, const PairTable& table, std::uint8_t range, QStri
     SetBorder(*Label9);
     Label9->setIndent(Pixels(240));
     Label9->hide();
-    Label4 = Style(new QLabel(this), "Label4", TwipsRect(120, 3600, 6375, 615), 24,
+    Label4 = Style(new TimeFrame(this), "Label4", TwipsRect(120, 3600, 6375, 615), 24,
                    Qt::AlignLeft | Qt::AlignTop, QColor(192, 192, 255));
     Label4->setAccessibleName(QStringLiteral("時間の枠"));
     SetBorder(*Label4);
-    Label5 = MakeLiveLabel(this, "Label5", u"時間", TwipsRect(240, 3720, 6135, 375), 18,
-                           Qt::AlignLeft | Qt::AlignTop, QColor(0, 0, 0));
+    // Inside its frame, as on the quiz screen.
+    Label5 = MakeLiveLabel(Label4, "Label5", u"時間", TwipsRect(120, 120, TimeBarFullTwips, 375),
+                           18, Qt::AlignLeft | Qt::AlignTop, QColor(0, 0, 0));
     SetForeColor(*Label5, QColor(255, 255, 0));
 
     Comm = new PictureBox(this);
@@ -67,8 +69,8 @@ Practice::Practice(Host& host, const PairTable& table, std::uint8_t range, QStri
     connect(Comm, &PictureBox::keyPressed, this, &Practice::CommKeyPress);
     setFocusProxy(Comm);
 
-    Com = Style(new PressableLabel(this), "Com", TwipsRect(2040, 4560, 2535, 615), 24,
-                Qt::AlignCenter, QColor(0, 255, 0));
+    Com = Style(new LabelButton(this), "Com", TwipsRect(2040, 4560, 2535, 615), 24, Qt::AlignCenter,
+                QColor(0, 255, 0));
     SetBorder(*Com);
     Com->setText(AbortCaption);
     Com->setAccessibleName(AbortCaption);

@@ -14,7 +14,7 @@ namespace sorobina {
 class Host;
 class LiveLabel;
 class PictureBox;
-class PressableLabel;
+class LabelButton;
 
 // 練習: a practice run of one range's pairs in a window of its own, laid out as the quiz
 // screen: count-down, question, answer line, verdict, questions done out of 20 where the
@@ -50,7 +50,7 @@ public:
     LiveLabel* Label5; // seconds of the question on screen
     LiveLabel* Label9; // the summary at the end
     PictureBox* Comm;
-    PressableLabel* Com;
+    LabelButton* Com;
     QTimer* Timer1;
 
 protected:
