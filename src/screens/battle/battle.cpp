@@ -104,11 +104,12 @@ void Battle::StartBattle(GameMode mode) {
     Com->setAccessibleName(AbortCaption);
     SetComReachable(false);
 
-    show();
+    // Placed before it is mapped, as the title screen is.
     if (!placed_) {
         CenterOnScreen(*this);
         placed_ = true;
     }
+    show();
     titleScreen_.hide();
 
     b.Phase = BattlePhase::Three;
