@@ -95,6 +95,8 @@ Battle::~Battle() = default;
 void Battle::StartBattle(GameMode mode) {
     BattleState& b = state_.battle;
     const Settings& s = state_.settings;
+    // Ready by the first question's beep, three seconds on.
+    host_.prepareBeep();
 
     b.Mode = mode;
     b.Input.clear();

@@ -197,6 +197,9 @@ void TestBattle::countDown() {
                                   : s.ContestLevel) = static_cast<std::int16_t>(level);
     rig.queueQuestion(3, 4);
     b.StartBattle(mode);
+    // The sound is readied as the run starts, three seconds before its first beep.
+    QCOMPARE(rig.host.journal.count(QStringLiteral("prepare beep")), 1);
+    QCOMPARE(rig.host.beeps, 0);
 
     const BattleState& st = rig.state.battle;
     QVERIFY(b.isVisible());
