@@ -16,15 +16,17 @@ namespace sorobina::bench {
 
 namespace {
 
+// Watches one window, or every object of the application.
 class FirstPaint : public QObject {
 public:
-    FirstPaint(QWidget& window, std::function<void()> then)
-        : QObject(&window), window_(window), then_(std::move(then)) {
-        window.installEventFilter(this);
+    FirstPaint(QObject& watched, std::function<void()> then)
+        : QObject(&watched), then_(std::move(then)) {
+        watched.installEventFilter(this);
     }
 
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !seen_) {
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Paint && !seen_ && widget && widget->isWindow()) {
             seen_ = true;
             // Queued, so the children paint and the backing store is flushed first.
             QMetaObject::invokeMethod(this, then_, Qt::QueuedConnection);
@@ -33,7 +35,6 @@ public:
     }
 
 private:
-    QWidget& window_;
     std::function<void()> then_;
     bool seen_ = false;
 };
@@ -111,6 +112,10 @@ int IntArgument(const char* name) {
 
 void AfterFirstPaint(QWidget& window, std::function<void()> then) {
     new FirstPaint(window, std::move(then));
+}
+
+void AfterFirstWindowPaint(std::function<void()> then) {
+    new FirstPaint(*QCoreApplication::instance(), std::move(then));
 }
 
 void EndNow() {
