@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <sys/resource.h>
 
 namespace sorobina::bench {
 
@@ -80,17 +79,6 @@ private:
 };
 
 } // namespace
-
-Usage ProcessUsage() {
-    rusage ru{};
-    getrusage(RUSAGE_SELF, &ru);
-    const auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
-    Usage usage;
-    usage.cpuMs = ms(ru.ru_utime) + ms(ru.ru_stime);
-    usage.wakeups = ru.ru_nvcsw;
-    usage.maxRssKb = ru.ru_maxrss;
-    return usage;
-}
 
 double NowMs() {
     using namespace std::chrono;
