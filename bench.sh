@@ -98,13 +98,16 @@ done
 
 step "idle title screen ($idle_runs runs of ${idle_seconds} s each)"
 # Windows on one X server disturb each other as they appear, so only one at a time uses it.
-# Each run appends its figures.
+# Each run appends its figures. The game takes one copy a folder, its own: the one on offscreen
+# is a copy in a folder of its own beside the one on xcb.
+mkdir -p "$work/idle"
+cp "$game" "$work/idle/"
 for _ in $(seq "$idle_runs"); do
-  idle_pids=()
-  for program in game reference; do
-    on offscreen "${!program}" --idle "$idle_seconds" >>"$results/idle-offscreen-$program.txt" &
-    idle_pids+=($!)
-  done
+  on offscreen "$work/idle/${game##*/}" --idle "$idle_seconds" \
+    >>"$results/idle-offscreen-game.txt" &
+  idle_pids=($!)
+  on offscreen "$reference" --idle "$idle_seconds" >>"$results/idle-offscreen-reference.txt" &
+  idle_pids+=($!)
   for platform in "${platforms[@]:1}"; do
     for program in game reference; do
       on "$platform" "${!program}" --idle "$idle_seconds" >>"$results/idle-$platform-$program.txt"
