@@ -35,6 +35,7 @@ Practice::Practice(Host& host, const PairTable& table, std::uint8_t range, QStri
     Label9->setIndent(Pixels(240));
     Label9->hide();
     connect(Comm, &PictureBox::keyPressed, this, &Practice::CommKeyPress);
+    Comm->setReading([this] { return Reading(); });
     SetComReachable(false);
     connect(Com, &LabelButton::activated, this, &Practice::ComClick);
 
@@ -46,6 +47,9 @@ Practice::Practice(Host& host, const PairTable& table, std::uint8_t range, QStri
     run_.Start(HistoryTimeStamp(host_.localTime()));
     Label8->setText(QStringLiteral("0/%1問").arg(PracticeQuestions));
     Label3->setText(QStringLiteral("3"));
+    // The window is opened as a modal one after this: what it says waits until it is active.
+    speaker_.sayWhenActive(Label2->text());
+    speaker_.sayWhenActive(Label3->text());
     SetTick(1000);
     Comm->setFocus();
 }
@@ -67,6 +71,7 @@ void Practice::Timer1Tick() {
     case Phase::Two:
         phase_ = phase_ == Phase::Three ? Phase::Two : Phase::One;
         Label3->setText(phase_ == Phase::Two ? QStringLiteral("2") : QStringLiteral("1"));
+        speaker_.say(Label3->text());
         break;
     case Phase::One:
         phase_ = Phase::Asking;
@@ -96,6 +101,7 @@ void Practice::CommKeyPress(std::int16_t code) {
     if (phase_ != Phase::Asking)
         return;
     Label7->clear();
+    const QString before = input_;
     switch (EditAnswer(input_, code)) {
     case KeyResult::TooLong:
         host_.beep();
@@ -104,6 +110,8 @@ void Practice::CommKeyPress(std::int16_t code) {
         host_.beep();
         break;
     case KeyResult::Edited:
+        if (input_ != before)
+            speaker_.say(AnswerSaid(input_));
         break;
     case KeyResult::Judge: {
         const PracticePair& pair = run_.current();
@@ -113,6 +121,8 @@ void Practice::CommKeyPress(std::int16_t code) {
             run_.Wrong();
             Label7->setText(QStringLiteral("間違い..."));
             Label3->setText(QStringLiteral("正解は %1と%2").arg(pair.first).arg(pair.second));
+            speaker_.say(Label7->text());
+            speaker_.say(Label3->text());
             phase_ = Phase::Showing;
             showing_ = PracticeShowTenths;
             break;
@@ -120,6 +130,8 @@ void Practice::CommKeyPress(std::int16_t code) {
         run_.Right();
         Label7->setText(QStringLiteral("正解！"));
         Label8->setText(QStringLiteral("%1/%2問").arg(run_.answered()).arg(PracticeQuestions));
+        speaker_.say(Label7->text());
+        speaker_.say(ScoreLine());
         if (run_.complete()) {
             EndRun();
             return;
@@ -141,10 +153,16 @@ void Practice::NextQuestion() {
 void Practice::ShowQuestion() {
     const PracticePair& pair = run_.current();
     Label3->setText(QuestionText(pair.first, pair.second));
+    speaker_.say(Label3->text());
 }
 
 void Practice::ShowInput() {
     Label6->setText(input_ + QStringLiteral("|"));
+}
+
+QString Practice::Reading() const {
+    return ScreenReading(
+        input_, Label5->text().isEmpty() ? QString() : QStringLiteral("経過 ") + Label5->text());
 }
 
 void Practice::ShowSeconds() {
@@ -170,10 +188,14 @@ void Practice::EndRun() {
                         .arg(counts.fresh));
     Label6->hide();
     Label9->show();
+    speaker_.say(Label3->text());
+    speaker_.say(Label9->text().replace(QLatin1Char('\n'), QLatin1Char(' ')));
 
     SetComCaption(CloseCaption);
     Com->setAccessibleDescription(Label9->liveText());
     SetComReachable(true);
+    // The focus moves at once and the end is spoken once this event is done: the screen
+    // reader's word for the new focus would cut it short otherwise.
     Com->setFocus();
 }
 

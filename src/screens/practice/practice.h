@@ -2,6 +2,7 @@
 
 #include "model/practice.h"
 #include "screens/battle/quiz_look.h"
+#include "screens/speaker.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -16,8 +17,9 @@ class Host;
 // 練習: a practice run of one range's pairs in a window of its own, laid out as the quiz
 // screen: count-down, question, answer line, verdict, questions done out of 20 where the
 // score goes, and the seconds of the question where the time bar goes. A wrong answer is
-// followed by the right one, then the same question again. It keeps nothing of a battle's
-// and writes nothing but its rows of the history, at its end.
+// followed by the right one, then the same question again. A screen reader hears it as it
+// hears the quiz. It keeps nothing of a battle's and writes nothing but its rows of the
+// history, at its end.
 class Practice : public QDialog, public QuizControls {
     Q_OBJECT
 public:
@@ -55,9 +57,12 @@ private:
     void ShowInput();
     void ShowSeconds();
     void EndRun();
+    // The screen as the answer strip reads it to a screen reader on request.
+    QString Reading() const;
 
     Host& host_;
     QStringList& failures_;
+    Speaker speaker_{*this};
     PracticeRun run_;
     Phase phase_ = Phase::Three;
     QString input_;

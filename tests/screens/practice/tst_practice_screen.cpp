@@ -8,6 +8,7 @@
 #include "screens/label_button.h"
 #include "screens/look.h"
 #include "screens/practice/practice.h"
+#include "screens/practice/practice_rig.h"
 #include "support/test_files.h"
 
 #include <QAccessible>
@@ -24,40 +25,6 @@ using namespace sorobina::testing;
 namespace {
 
 const QString Stamp = QStringLiteral("2026-12-20T09:41:07+09:00");
-
-// A practice window on a range with no history, as the history screen opens it.
-struct PracticeRig {
-    QTemporaryDir folder;
-    ScriptedHost host;
-    QStringList failures;
-    PairTable table;
-    std::unique_ptr<Practice> practice;
-
-    explicit PracticeRig(std::uint8_t range = 1) {
-        host.appFolder = folder.path();
-        practice = std::make_unique<Practice>(host, table, range, failures, nullptr);
-    }
-
-    void ticks(int count) {
-        for (int i = 0; i < count; ++i)
-            practice->Timer1Tick();
-    }
-    void type(const QString& keys) {
-        for (QChar c : keys)
-            practice->CommKeyPress(CodeOf(c));
-    }
-    // Counts down to the first question.
-    void begin() { ticks(3); }
-    QString rightAnswer() const {
-        const PracticePair& pair = practice->run().current();
-        return QStringLiteral("%1 %2\r").arg(pair.first).arg(pair.second);
-    }
-    QString question() const {
-        const PracticePair& pair = practice->run().current();
-        return QuestionText(pair.first, pair.second);
-    }
-    QByteArray history() const { return Contents(host.appFolder + '/' + HistoryFileName); }
-};
 
 QString Read(QWidget* widget) {
     QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(widget);
