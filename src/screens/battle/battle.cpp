@@ -57,7 +57,7 @@ void Battle::StartBattle(GameMode mode) {
 
     b.Mode = mode;
     b.Input.clear();
-    ShowInput();
+    ShowAnswer(b.Input);
     ShowScore(0);
     SetComCaption(AbortCaption);
     SetComReachable(false);
@@ -183,19 +183,11 @@ void Battle::CommKeyPress(std::int16_t code) {
     BattleState& b = state_.battle;
     if (b.Phase != BattlePhase::Running)
         return;
-    Label7->clear();
-
-    const QString before = b.Input;
-    switch (EditAnswer(b.Input, code)) {
+    switch (TypeKey(b.Input, code, host_, speaker_)) {
     case KeyResult::TooLong:
-        host_.beep();
         return;
     case KeyResult::Refused:
-        host_.beep();
-        break;
     case KeyResult::Edited:
-        if (b.Input != before)
-            speaker_.say(AnswerSaid(b.Input));
         break;
     case KeyResult::Judge: {
         const bool right = IsRightAnswer(b.Input, b.First, b.Second);
@@ -221,7 +213,7 @@ void Battle::CommKeyPress(std::int16_t code) {
         break;
     }
     }
-    ShowInput();
+    ShowAnswer(b.Input);
 }
 
 void Battle::EndBattle(EndReason reason) {
@@ -296,10 +288,6 @@ void Battle::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible())
         Comm->setFocus();
     QWidget::changeEvent(event);
-}
-
-void Battle::ShowInput() {
-    Label6->setText(state_.battle.Input + QStringLiteral("|"));
 }
 
 QString Battle::Reading() const {

@@ -54,7 +54,6 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void ShowInput();
     // The screen as the answer strip reads it to a screen reader on request.
     QString Reading() const;
     void SetTimeBar(float twips);

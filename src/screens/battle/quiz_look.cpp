@@ -1,8 +1,10 @@
 #include "screens/battle/quiz_look.h"
 
+#include "host/host.h"
 #include "screens/battle/picture_box.h"
 #include "screens/battle/time_bar.h"
 #include "screens/label_button.h"
+#include "screens/speaker.h"
 
 namespace sorobina {
 
@@ -19,6 +21,16 @@ Label* Style(Label* label, const char* name, QRect geometry, qreal points, Qt::A
     return label;
 }
 
+// The answer line as a screen reader reads it on request: 「答え 3と4」, 「答え なし」.
+QString AnswerReading(const QString& input) {
+    return QStringLiteral("答え ") + (input.isEmpty() ? QStringLiteral("なし") : input);
+}
+
+// The answer line as it is spoken at each change: what is typed, or 「答え なし」.
+QString AnswerSaid(const QString& input) {
+    return input.isEmpty() ? AnswerReading(input) : input;
+}
+
 } // namespace
 
 LiveLabel* MakeLiveLabel(QWidget* parent, const char* name, const char16_t* what, QRect geometry,
@@ -32,14 +44,6 @@ void SetBorder(QLabel& label) {
     label.setFrameShape(QFrame::Box);
     label.setLineWidth(1);
     label.setIndent(0);
-}
-
-QString AnswerSaid(const QString& input) {
-    return input.isEmpty() ? AnswerReading(input) : input;
-}
-
-QString AnswerReading(const QString& input) {
-    return QStringLiteral("答え ") + (input.isEmpty() ? QStringLiteral("なし") : input);
 }
 
 void QuizControls::MakeQuizControls(QWidget& screen, const char16_t* scoreName) {
@@ -82,6 +86,21 @@ void QuizControls::MakeQuizControls(QWidget& screen, const char16_t* scoreName) 
     SetBorder(*Com);
     SetComCaption(QStringLiteral("中止"));
     Com->setCursor(Qt::PointingHandCursor);
+}
+
+KeyResult QuizControls::TypeKey(QString& input, std::int16_t code, Host& host, Speaker& speaker) {
+    Label7->clear();
+    const QString before = input;
+    const KeyResult result = EditAnswer(input, code);
+    if (result == KeyResult::TooLong || result == KeyResult::Refused)
+        host.beep();
+    else if (result == KeyResult::Edited && input != before)
+        speaker.say(AnswerSaid(input));
+    return result;
+}
+
+void QuizControls::ShowAnswer(const QString& input) {
+    Label6->setText(input + QStringLiteral("|"));
 }
 
 void QuizControls::SetComCaption(const QString& caption) {

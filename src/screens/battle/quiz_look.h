@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screens/battle/input.h"
 #include "screens/battle/live_label.h"
 #include "screens/battle/picture_box.h"
 #include "screens/label_button.h"
@@ -9,8 +10,12 @@
 #include <QLabel>
 #include <QRect>
 #include <QString>
+#include <cstdint>
 
 namespace sorobina {
+
+class Host;
+class Speaker;
 
 // A label of a quiz-like screen that a screen reader reads as what it is and the text it shows:
 // its name, place, font size, alignment and back colour.
@@ -20,11 +25,6 @@ LiveLabel* MakeLiveLabel(QWidget* parent, const char* name, const char16_t* what
 
 // A single border; the text starts right inside it, as in a label without one.
 void SetBorder(QLabel& label);
-
-// The answer line as it is spoken at each change: what is typed, or 「答え なし」.
-QString AnswerSaid(const QString& input);
-// The answer line as a screen reader reads it on request: 「答え 3と4」, 「答え なし」.
-QString AnswerReading(const QString& input);
 
 // The controls of the quiz screen, which the practice window has too, in the same places and
 // looks. A screen holds them as members of its own by deriving from this, and connects them.
@@ -42,6 +42,12 @@ struct QuizControls {
     // Gives screen the quiz screen's size and colour and makes the controls on it, Com reading
     // 中止; Label8 is read as scoreName.
     void MakeQuizControls(QWidget& screen, const char16_t* scoreName);
+    // Applies a typed key to the answer line input as the quiz does: clears the verdict, beeps
+    // at a refused key or one past a full line, and says the line when it has changed. Enter
+    // (Judge) is left to the screen.
+    KeyResult TypeKey(QString& input, std::int16_t code, Host& host, Speaker& speaker);
+    // Shows input on the answer line, with its caret.
+    void ShowAnswer(const QString& input);
     // Com's caption, which is also its name to a screen reader.
     void SetComCaption(const QString& caption);
     // The score as it is spoken: 「得点 5問」, 「できた問題 5/20問」.

@@ -100,18 +100,11 @@ void Practice::CommKeyPress(std::int16_t code) {
     // The count-down, the right answer on show and the end take no keys, not even a beep.
     if (phase_ != Phase::Asking)
         return;
-    Label7->clear();
-    const QString before = input_;
-    switch (EditAnswer(input_, code)) {
+    switch (TypeKey(input_, code, host_, speaker_)) {
     case KeyResult::TooLong:
-        host_.beep();
         return;
     case KeyResult::Refused:
-        host_.beep();
-        break;
     case KeyResult::Edited:
-        if (input_ != before)
-            speaker_.say(AnswerSaid(input_));
         break;
     case KeyResult::Judge: {
         const PracticePair& pair = run_.current();
@@ -140,7 +133,7 @@ void Practice::CommKeyPress(std::int16_t code) {
         break;
     }
     }
-    ShowInput();
+    ShowAnswer(input_);
 }
 
 void Practice::NextQuestion() {
@@ -154,10 +147,6 @@ void Practice::ShowQuestion() {
     const PracticePair& pair = run_.current();
     Label3->setText(QuestionText(pair.first, pair.second));
     speaker_.say(Label3->text());
-}
-
-void Practice::ShowInput() {
-    Label6->setText(input_ + QStringLiteral("|"));
 }
 
 QString Practice::Reading() const {

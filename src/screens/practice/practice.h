@@ -54,7 +54,6 @@ private:
 
     void NextQuestion();
     void ShowQuestion();
-    void ShowInput();
     void ShowSeconds();
     void EndRun();
     // The screen as the answer strip reads it to a screen reader on request.
