@@ -39,16 +39,6 @@ int NamesTold(QObject* object) {
     return count;
 }
 
-// Types keys one at a time and takes what each has spoken, "" where it spoke nothing.
-QStringList TypeAndHear(BattleRig& rig, const QString& keys) {
-    QStringList heard;
-    for (QChar c : keys) {
-        rig.type(QString(c));
-        heard << testing::TakeSpoken().join(QLatin1Char('|'));
-    }
-    return heard;
-}
-
 // Starts a run and counts down to its first question with the quiz timer stopped: the test
 // runs the event loop, and only its own ticks count.
 void BeginAlone(BattleRig& rig, GameMode mode) {
@@ -293,7 +283,7 @@ void TestBattleReader::typedAnswerIsSpoken() {
     BattleRig rig;
     BeginAlone(rig, GameMode::Normal);
     testing::TakeSpoken();
-    QCOMPARE(TypeAndHear(rig, keys), heard);
+    QCOMPARE(testing::TypeAndHear(rig, keys), heard);
 }
 
 void TestBattleReader::verdictsAreSpoken_data() {

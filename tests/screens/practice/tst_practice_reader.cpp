@@ -14,16 +14,6 @@ namespace {
 // The pair that the first draw of a practice run on 1..9 without history turns into 3 and 3.
 const float ThreeAndThree = DrawFor(5, 0, 44);
 
-// Types keys one at a time and takes what each has spoken, "" where it spoke nothing.
-QStringList TypeAndHear(PracticeRig& rig, const QString& keys) {
-    QStringList heard;
-    for (QChar c : keys) {
-        rig.type(QString(c));
-        heard << testing::TakeSpoken().join(QLatin1Char('|'));
-    }
-    return heard;
-}
-
 // Counts down to the first question, 3 and 3, with the timer stopped: the test runs the event
 // loop, and only its own ticks count.
 void BeginAlone(PracticeRig& rig) {
@@ -118,7 +108,7 @@ void TestPracticeReader::typedAnswerIsSpoken() {
 
     PracticeRig rig;
     BeginAlone(rig);
-    QCOMPARE(TypeAndHear(rig, keys), heard);
+    QCOMPARE(testing::TypeAndHear(rig, keys), heard);
 }
 
 // A right answer is said with the questions done and the next question.
