@@ -54,7 +54,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    // The screen as the answer strip reads it to a screen reader on request.
+    // The screen as the key strip reads it to a screen reader on request.
     QString Reading() const;
     void SetTimeBar(float twips);
 

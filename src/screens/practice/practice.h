@@ -56,7 +56,7 @@ private:
     void ShowQuestion();
     void ShowSeconds();
     void EndRun();
-    // The screen as the answer strip reads it to a screen reader on request.
+    // The screen as the key strip reads it to a screen reader on request.
     QString Reading() const;
 
     Host& host_;

@@ -253,7 +253,7 @@ void TestBattleReader::countDownIsSpoken() {
         heard << testing::TakeSpoken();
     }
     QCOMPARE(heard, (QStringList{"2", "1", "たして 7 かけて 12"}));
-    // The keys still all go to the answer strip, which holds the focus.
+    // The keys still all go to the key strip, which holds the focus.
     QCOMPARE(rig.battle.focusWidget(), rig.battle.Comm);
 }
 
@@ -404,7 +404,7 @@ void TestBattleReader::stripReadsTheScreenOnRequest_data() {
                            << "Time Over ... 答え なし 得点 0問 残り 0秒";
 }
 
-// The answer strip, which keeps the focus, reads the screen to a screen reader that asks, as
+// The key strip, which keeps the focus, reads the screen to a screen reader that asks, as
 // its where-am-I does, without being told of each tick.
 void TestBattleReader::stripReadsTheScreenOnRequest() {
     QFETCH(GameMode, mode);

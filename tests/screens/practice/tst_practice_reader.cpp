@@ -225,7 +225,7 @@ void TestPracticeReader::stripReadsTheScreenOnRequest_data() {
                            << "%1 正解！ 答え なし できた問題 1/20問 経過 0.7 秒";
 }
 
-// The answer strip, which keeps the focus during the run, reads the screen to a screen reader
+// The key strip, which keeps the focus during the run, reads the screen to a screen reader
 // that asks, as its where-am-I does, with the seconds of the question.
 void TestPracticeReader::stripReadsTheScreenOnRequest() {
     QFETCH(int, countDown);
