@@ -23,7 +23,6 @@ namespace sorobina {
 
 namespace {
 
-const QString AbortCaption = QStringLiteral("中止");
 const QString MenuCaption = QString::fromUtf16(u"メニュー\u30D8");
 
 // The longest a Contest run may take, in tenths: one hour.

@@ -84,7 +84,7 @@ void QuizControls::MakeQuizControls(QWidget& screen, const char16_t* scoreName) 
     Com = Style(new LabelButton(&screen), "Com", TwipsRect(2040, 4560, 2535, 615), 24,
                 Qt::AlignCenter, QColor(0, 255, 0));
     SetBorder(*Com);
-    SetComCaption(QStringLiteral("中止"));
+    SetComCaption(AbortCaption);
     Com->setCursor(Qt::PointingHandCursor);
 }
 

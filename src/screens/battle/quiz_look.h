@@ -26,6 +26,9 @@ LiveLabel* MakeLiveLabel(QWidget* parent, const char* name, const char16_t* what
 // A single border; the text starts right inside it, as in a label without one.
 void SetBorder(QLabel& label);
 
+// Com's caption during a run.
+inline const QString AbortCaption = QStringLiteral("中止");
+
 // The controls of the quiz screen, which the practice window has too, in the same places and
 // looks. A screen holds them as members of its own by deriving from this, and connects them.
 struct QuizControls {
@@ -40,7 +43,7 @@ struct QuizControls {
     LabelButton* Com = nullptr;  // 中止, and the way out once the run has ended
 
     // Gives screen the quiz screen's size and colour and makes the controls on it, Com reading
-    // 中止; Label8 is read as scoreName.
+    // AbortCaption; Label8 is read as scoreName.
     void MakeQuizControls(QWidget& screen, const char16_t* scoreName);
     // Applies a typed key to the answer line input as the quiz does: clears the verdict, beeps
     // at a refused key or one past a full line, and says the line when it has changed. Enter

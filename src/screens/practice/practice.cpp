@@ -16,7 +16,6 @@ namespace sorobina {
 
 namespace {
 
-const QString AbortCaption = QStringLiteral("中止");
 const QString CloseCaption = QStringLiteral("閉じる");
 
 } // namespace
