@@ -40,6 +40,17 @@ inline QStringList TakeSpoken() {
     return std::exchange(SpokenLines(), {});
 }
 
+// Types keys into a test's rig (a type(keys) of its own) one at a time and takes what each has
+// spoken, "" where it spoke nothing.
+template <typename Rig> QStringList TypeAndHear(Rig& rig, const QString& keys) {
+    QStringList heard;
+    for (QChar c : keys) {
+        rig.type(QString(c));
+        heard << TakeSpoken().join(QLatin1Char('|'));
+    }
+    return heard;
+}
+
 } // namespace sorobina::testing
 
 // Skips a test that needs the events a screen reader is told of: Qt makes them only while a
