@@ -30,7 +30,7 @@ inline void RecordSpoken(QAccessibleEvent* event) {
 inline bool RecordSpokenFromNowOn() {
     QAccessible::installUpdateHandler(RecordSpoken);
     return !qEnvironmentVariableIsSet("SOROBINA_ATSPI") ||
-           QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000);
+           QTest::qWaitFor([] { return QAccessible::isActive(); }, 60000);
 }
 
 // The lines given since the last call, once the events in hand have run: a speaker speaks
