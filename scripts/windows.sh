@@ -359,14 +359,7 @@ pack_installer() {
 
 # Waits for the game's title window and prints its X window id.
 title_window() {
-  local id
-  for _ in $(seq 120); do
-    id=$(xdotool search --onlyvisible --name '^Sorobina For Windows$' 2>/dev/null | head -1) || true
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.5
-  done
-  echo "the title screen did not appear" >&2
-  return 1
+  game_window 'Sorobina For Windows' 60
 }
 
 # Retries a check until it holds, for at most the seconds given; says what it waited for when it
@@ -678,10 +671,10 @@ try_packages() {
   [ "$check" -eq 0 ] || { echo "The packages failed some checks" >&2; return 1; }
 }
 
-# A visible window of the game by its title, the newest one; waits for it.
-game_window() {
+# A visible window of the game by its title, the newest one; waits for it (30 s unless told).
+game_window() { # title [seconds]
   local id
-  for _ in $(seq 60); do
+  for _ in $(seq $((${2:-30} * 2))); do
     id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -1) || true
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.5

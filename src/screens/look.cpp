@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPalette>
+#include <QPushButton>
 #include <QScreen>
 #include <QString>
 #include <QWidget>
@@ -68,6 +69,16 @@ void SetForeColor(QWidget& widget, const QColor& color) {
     palette.setColor(QPalette::ButtonText, color);
     palette.setColor(QPalette::Text, color);
     widget.setPalette(palette);
+}
+
+QPushButton* MakePushButton(QWidget* parent, const QString& name, const QString& caption,
+                            QRect geometry) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setAccessibleName(caption);
+    button->setGeometry(geometry);
+    button->setFont(ScreenFont(PGothic, 18));
+    return button;
 }
 
 void MakeFixedWindow(QWidget& window, int widthTwips, int heightTwips) {

@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QRect>
 
+class QPushButton;
+class QString;
 class QWidget;
 
 // The common look of the screens: their sizes in twips, the Windows face names (mapped onto
@@ -29,6 +31,11 @@ QFont ScreenFont(const char16_t* face, qreal points, bool bold = false, bool ita
 void SetBackColor(QWidget& widget, const QColor& color);
 QColor BackColor(const QWidget& widget);
 void SetForeColor(QWidget& widget, const QColor& color);
+
+// A button in the screens' 18-point face: its name, its caption, which is also its name to a
+// screen reader, and its place.
+QPushButton* MakePushButton(QWidget* parent, const QString& name, const QString& caption,
+                            QRect geometry);
 
 // A window of a fixed inner size in twips, with a close box but no minimise or maximise box.
 void MakeFixedWindow(QWidget& window, int widthTwips, int heightTwips);

@@ -1,4 +1,5 @@
 #include "bad_file.h"
+#include "host/disk_windows.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -17,27 +18,15 @@ namespace sorobina::hardening {
 
 namespace {
 
-std::wstring Native(const QString& path) {
-    return QDir::toNativeSeparators(path).toStdWString();
-}
-
-QString SystemError(DWORD code) {
-    wchar_t* text = nullptr;
-    const DWORD length = ::FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    const QString reason = length ? QString::fromWCharArray(text, static_cast<qsizetype>(length))
-                                  : QStringLiteral("error %1").arg(code);
-    if (text)
-        ::LocalFree(text);
-    return reason.trimmed();
-}
+// Names as the system takes them, and its words for a failure, as the host has them.
+using disk::platform::nativeName;
+using disk::platform::systemError;
 
 bool MakeLink(const QString& name, const QString& target) {
     DWORD flags = SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE;
     if (QFileInfo(target).isDir())
         flags |= SYMBOLIC_LINK_FLAG_DIRECTORY;
-    return ::CreateSymbolicLinkW(Native(name).c_str(), Native(target).c_str(), flags) != 0;
+    return ::CreateSymbolicLinkW(nativeName(name).c_str(), nativeName(target).c_str(), flags) != 0;
 }
 
 // An access list with no entry at all: no one may read the file, its owner included.
@@ -45,7 +34,7 @@ bool CloseToEveryone(const QString& name) {
     ACL empty{};
     if (!::InitializeAcl(&empty, sizeof empty, ACL_REVISION))
         return false;
-    std::wstring native = Native(name);
+    std::wstring native = nativeName(name);
     return ::SetNamedSecurityInfoW(native.data(), SE_FILE_OBJECT,
                                    DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
                                    nullptr, nullptr, &empty, nullptr) == ERROR_SUCCESS;
@@ -62,8 +51,8 @@ QString WhyNoLinks() {
         return QStringLiteral("No file can be made to link to");
     if (!MakeLink(link, target))
         return QStringLiteral("No symbolic link can be made here: ") +
-               SystemError(::GetLastError());
-    const DWORD attributes = ::GetFileAttributesW(Native(link).c_str());
+               systemError(::GetLastError());
+    const DWORD attributes = ::GetFileAttributesW(nativeName(link).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
         testing::Contents(link) != "target")
         return QStringLiteral("Symbolic links are not kept as links here: a link made to a file "
@@ -77,8 +66,8 @@ QString WhyNoClosedFiles() {
     const QTemporaryDir dir;
     const QString probe = dir.filePath(QStringLiteral("closed"));
     if (!testing::Put(probe, "x") || !CloseToEveryone(probe))
-        return QStringLiteral("No access list can be set here: ") + SystemError(::GetLastError());
-    const HANDLE handle = ::CreateFileW(Native(probe).c_str(), GENERIC_READ, FILE_SHARE_READ,
+        return QStringLiteral("No access list can be set here: ") + systemError(::GetLastError());
+    const HANDLE handle = ::CreateFileW(nativeName(probe).c_str(), GENERIC_READ, FILE_SHARE_READ,
                                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return QString();
@@ -127,7 +116,7 @@ bool Place(const QString& name, Shape shape, const QByteArray& bytes, const QStr
 
 QString Snapshot(const QString& name) {
     // The attributes of the name itself: a link is not followed.
-    const DWORD attributes = ::GetFileAttributesW(Native(name).c_str());
+    const DWORD attributes = ::GetFileAttributesW(nativeName(name).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return QStringLiteral("nothing");
     const QString kept = QString::number(

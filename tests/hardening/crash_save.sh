@@ -18,14 +18,7 @@ settings) file=Sorobina.ini ;;
 *) echo "usage: $0 SAVE_CHILD records|settings" >&2; exit 2 ;;
 esac
 
-if ! command -v strace >/dev/null 2>&1; then
-  echo "strace is not installed (Debian package strace): skipped"
-  exit 77
-fi
-if ! strace -qq -o /dev/null true 2>/dev/null; then
-  echo "strace cannot trace processes here: skipped"
-  exit 77
-fi
+. "$(dirname "$0")/needs_strace.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

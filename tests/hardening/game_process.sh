@@ -12,6 +12,7 @@ set -m
 
 game=$1
 save_child=$2
+. "$(dirname "$0")/../support/game_lock.sh"
 work=$(mktemp -d)
 trap 'kill -KILL $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
 failures=0
@@ -46,14 +47,6 @@ new_app() {
   cp "$game" "$app/sorobina"
 }
 
-# Whether process $1 holds the lock (flock) on file $2, as the system lists its locks; looked at
-# from outside, for a probe that took the lock itself would make a start find it held.
-holds_lock() {
-  local inode
-  inode=$(stat -c %i "$2" 2>/dev/null) || return 1
-  grep -qE "^[0-9]+: FLOCK +ADVISORY +WRITE +$1 +[0-9a-f]+:[0-9a-f]+:$inode " /proc/locks
-}
-
 # Starts the game in the background in $app, through the launcher named after the label if
 # any, and waits until it holds the folder's lock, which it takes only after it watches for the
 # close signals; sets pid.
@@ -62,13 +55,7 @@ start_game() { # label [launcher...]
   shift
   (cd "$app" && exec "$@" ./sorobina) >"$work/log-$label" 2>&1 &
   pid=$!
-  for ((i = 0; i < 300; i++)); do
-    if holds_lock "$pid" "$app/Sorobina.lock"; then
-      return 0
-    fi
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
+  wait_for_lock "$pid" "$app/Sorobina.lock" && return 0
   fail "$label: the game did not start: $(cat "$work/log-$label")"
   return 1
 }

@@ -17,6 +17,7 @@
 #   runs PREFIX                  the installed game run through its launcher, closed by SIGTERM
 # Exits with 77 (skipped) when a tool it needs is missing.
 set -eu
+. "$(dirname "$0")/../support/game_lock.sh"
 
 app_id=io.github.sorobina.Sorobina
 icon_sizes="16 22 24 32 48 64 128 256"
@@ -294,26 +295,14 @@ ended() { # pid
     return 1
 }
 
-# Whether process $1 holds the lock (flock) on file $2, as the system lists its locks; looked at
-# from outside, for a probe that took the lock itself would make a start find it held.
-holds_lock() {
-    local inode
-    inode=$(stat -c %i "$2" 2>/dev/null) || return 1
-    grep -qE "^[0-9]+: FLOCK +ADVISORY +WRITE +$1 +[0-9a-f]+:[0-9a-f]+:$inode " /proc/locks
-}
-
 # Starts the installed game in folder with the given command, waits until it holds its lock in
 # the per-user folder, closes it with SIGTERM, which saves its records, and waits for its end.
 run_and_close() { # folder command
     (cd "$1" && exec env QT_QPA_PLATFORM=offscreen HOME="$home" XDG_DATA_HOME="$home/data" \
         "$2") >"$work/log" 2>&1 &
     pid=$!
-    i=0
-    while ! holds_lock "$pid" "$home/data/Sorobina/Sorobina.lock"; do
-        i=$((i + 1))
-        [ $i -lt 300 ] && kill -0 "$pid" 2>/dev/null || fail "the game did not start: $(cat "$work/log")"
-        sleep 0.1
-    done
+    wait_for_lock "$pid" "$home/data/Sorobina/Sorobina.lock" ||
+        fail "the game did not start: $(cat "$work/log")"
     kill -TERM "$pid"
     i=0
     until ended "$pid"; do

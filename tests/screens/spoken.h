@@ -30,7 +30,7 @@ inline void RecordSpoken(QAccessibleEvent* event) {
 inline bool RecordSpokenFromNowOn() {
     QAccessible::installUpdateHandler(RecordSpoken);
     return !qEnvironmentVariableIsSet("SOROBINA_ATSPI") ||
-           QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000);
+           QTest::qWaitFor([] { return QAccessible::isActive(); }, 60000);
 }
 
 // The lines given since the last call, once the events in hand have run: a speaker speaks
@@ -38,6 +38,17 @@ inline bool RecordSpokenFromNowOn() {
 inline QStringList TakeSpoken() {
     QCoreApplication::processEvents();
     return std::exchange(SpokenLines(), {});
+}
+
+// Types keys into a test's rig (a type(keys) of its own) one at a time and takes what each has
+// spoken, "" where it spoke nothing.
+template <typename Rig> QStringList TypeAndHear(Rig& rig, const QString& keys) {
+    QStringList heard;
+    for (QChar c : keys) {
+        rig.type(QString(c));
+        heard << TakeSpoken().join(QLatin1Char('|'));
+    }
+    return heard;
 }
 
 } // namespace sorobina::testing

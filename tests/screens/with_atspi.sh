@@ -22,5 +22,16 @@ exec dbus-run-session -- bash -c '
   "$0" --launch-immediately >/dev/null 2>&1 &
   bus=$!
   trap "kill $bus 2>/dev/null" EXIT
+  # A loaded machine can take seconds to start the launcher: the program starts once it is up.
+  for ((i = 0; i < 600; i++)); do
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+      org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null |
+      grep -q "boolean true" && break
+    sleep 0.1
+  done
+  if ((i == 600)); then
+    echo "the accessibility bus did not come up within 60 s" >&2
+    exit 1
+  fi
   xvfb-run --auto-servernum --server-num=$((200 + RANDOM % 600)) "$@"
 ' "$launcher" "$@"

@@ -23,7 +23,6 @@ namespace sorobina {
 
 namespace {
 
-const QString AbortCaption = QStringLiteral("中止");
 const QString MenuCaption = QString::fromUtf16(u"メニュー\u30D8");
 
 // The longest a Contest run may take, in tenths: one hour.
@@ -36,53 +35,12 @@ Battle::Battle(Host& host, GameState& state, QWidget& titleScreen)
       speaker_(*this) {
     setObjectName(QStringLiteral("Battle"));
     setWindowTitle(QStringLiteral("Sorobina For Windows"));
-    MakeFixedWindow(*this, 6615, 5295);
-    SetBackColor(*this, QColor(192, 192, 255));
-
-    const QColor pink(255, 192, 255);
-    Label2 = MakeLiveLabel(this, "Label2", u"モード", TwipsRect(120, 120, 6375, 495), 24,
-                           Qt::AlignHCenter | Qt::AlignTop, QColor(192, 192, 192));
-    SetForeColor(*Label2, QColor(0, 0, 255));
-    Label7 = MakeLiveLabel(this, "Label7", u"判定", TwipsRect(120, 720, 2895, 615), 24,
-                           Qt::AlignLeft | Qt::AlignTop, pink);
-    Label8 = MakeLiveLabel(this, "Label8", u"得点", TwipsRect(3000, 720, 3495, 615), 24,
-                           Qt::AlignRight | Qt::AlignTop, pink);
-    Label3 = MakeLiveLabel(this, "Label3", u"問題", TwipsRect(120, 1320, 6375, 615), 24,
-                           Qt::AlignHCenter | Qt::AlignTop, QColor(192, 255, 255));
-    Label6 =
-        MakeLiveLabel(this, "Label6", u"答え", TwipsRect(120, 2040, 6375, 1455), 72,
-                      Qt::AlignLeft | Qt::AlignTop, QColor(255, 255, 255), QStringLiteral("|"));
-    SetBorder(*Label6);
-    Label6->setText(QStringLiteral("|"));
-    Label4 = Style(new TimeFrame(this), "Label4", TwipsRect(120, 3600, 6375, 615), 24,
-                   Qt::AlignLeft | Qt::AlignTop, QColor(192, 192, 255));
-    Label4->setAccessibleName(QStringLiteral("時間の枠"));
-    SetBorder(*Label4);
-    // Inside its frame, at 240, 3720 on the screen.
-    LiveLabel* bar =
-        MakeLiveLabel(Label4, "Label5", u"時間", TwipsRect(120, 120, TimeBarFullTwips, 375), 18,
-                      Qt::AlignLeft | Qt::AlignTop, QColor(0, 0, 0));
-    bar->setBarWidth(bar->width());
-    Label5 = bar;
-    SetForeColor(*Label5, QColor(255, 255, 0));
-
-    Comm = new PictureBox(this);
-    Comm->setObjectName(QStringLiteral("Comm"));
-    Comm->setAccessibleName(QStringLiteral("答えの入力"));
-    Comm->setGeometry(TwipsRect(0, 4320, 6615, 135));
-    SetBackColor(*Comm, QColor(0, 0, 128));
+    MakeQuizControls(*this, u"得点");
+    // The time bar, read as the share of its full width that is left.
+    Label5->setBarWidth(Label5->width());
     connect(Comm, &PictureBox::keyPressed, this, &Battle::CommKeyPress);
     Comm->setReading([this] { return Reading(); });
-    setFocusProxy(Comm);
-
-    auto* com = Style(new LabelButton(this), "Com", TwipsRect(2040, 4560, 2535, 615), 24,
-                      Qt::AlignCenter, QColor(0, 255, 0));
-    com->setAccessibleName(AbortCaption);
-    connect(com, &LabelButton::activated, this, &Battle::ComClick);
-    Com = com;
-    SetBorder(*Com);
-    Com->setText(AbortCaption);
-    Com->setCursor(Qt::PointingHandCursor);
+    connect(Com, &LabelButton::activated, this, &Battle::ComClick);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -100,10 +58,9 @@ void Battle::StartBattle(GameMode mode) {
 
     b.Mode = mode;
     b.Input.clear();
-    ShowInput();
+    ShowAnswer(b.Input);
     ShowScore(0);
-    Com->setText(AbortCaption);
-    Com->setAccessibleName(AbortCaption);
+    SetComCaption(AbortCaption);
     SetComReachable(false);
 
     // Placed before it is mapped, as the title screen is.
@@ -228,19 +185,11 @@ void Battle::CommKeyPress(std::int16_t code) {
     BattleState& b = state_.battle;
     if (b.Phase != BattlePhase::Running)
         return;
-    Label7->clear();
-
-    const QString before = b.Input;
-    switch (EditAnswer(b.Input, code)) {
+    switch (TypeKey(b.Input, code, host_, speaker_)) {
     case KeyResult::TooLong:
-        host_.beep();
         return;
     case KeyResult::Refused:
-        host_.beep();
-        break;
     case KeyResult::Edited:
-        if (b.Input != before)
-            speaker_.say(b.Input.isEmpty() ? QStringLiteral("答え なし") : b.Input);
         break;
     case KeyResult::Judge: {
         const bool right = IsRightAnswer(b.Input, b.First, b.Second);
@@ -266,7 +215,7 @@ void Battle::CommKeyPress(std::int16_t code) {
         break;
     }
     }
-    ShowInput();
+    ShowAnswer(b.Input);
 }
 
 void Battle::EndBattle(EndReason reason) {
@@ -310,8 +259,7 @@ void Battle::EndBattle(EndReason reason) {
         }
     }
 
-    Com->setText(MenuCaption);
-    Com->setAccessibleName(MenuCaption);
+    SetComCaption(MenuCaption);
     SetComReachable(true);
 }
 
@@ -321,8 +269,7 @@ void Battle::ComClick() {
                                                           : EndReason::TimeOver);
         return;
     }
-    Com->setText(AbortCaption);
-    Com->setAccessibleName(AbortCaption);
+    SetComCaption(AbortCaption);
     hide();
     titleScreen_.show();
 }
@@ -345,31 +292,13 @@ void Battle::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
-void Battle::SetComReachable(bool reachable) {
-    // Only once a run has ended: during one, every key belongs to the answer.
-    Com->setFocusPolicy(reachable ? Qt::TabFocus : Qt::NoFocus);
-    Comm->setTabMovesFocus(reachable);
-}
-
-void Battle::ShowInput() {
-    Label6->setText(state_.battle.Input + QStringLiteral("|"));
-}
-
-QString Battle::ScoreLine() const {
-    return QStringLiteral("得点 ") + Label8->text();
-}
-
 QString Battle::Reading() const {
     const BattleState& b = state_.battle;
-    QStringList parts = {Label3->text()};
-    if (!Label7->text().isEmpty())
-        parts << Label7->text();
-    parts << QStringLiteral("答え ") + (b.Input.isEmpty() ? QStringLiteral("なし") : b.Input);
-    parts << ScoreLine();
     // A Survival question's clock starts with the question.
     const bool counting = b.Phase != BattlePhase::Running && b.Phase != BattlePhase::Idle;
-    parts << ClockReading(b.Mode, b.Mode == GameMode::Survival && counting ? b.Limit : b.Clock);
-    return parts.join(QLatin1Char(' '));
+    return ScreenReading(
+        b.Input,
+        ClockReading(b.Mode, b.Mode == GameMode::Survival && counting ? b.Limit : b.Clock));
 }
 
 void Battle::SetTimeBar(float twips) {

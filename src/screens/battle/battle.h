@@ -3,18 +3,17 @@
 #include "model/battle_log.h"
 #include "model/game_mode.h"
 #include "screens/battle/new_record.h"
+#include "screens/battle/quiz_look.h"
 #include "screens/speaker.h"
 
 #include <QWidget>
 #include <cstdint>
 
-class QLabel;
 class QTimer;
 
 namespace sorobina {
 
 class Host;
-class PictureBox;
 struct GameState;
 
 // How a run ends.
@@ -25,7 +24,7 @@ enum class EndReason : std::uint8_t {
 };
 
 // The quiz screen. Created with the title screen and only shown and hidden afterwards.
-class Battle : public QWidget {
+class Battle : public QWidget, public QuizControls {
     Q_OBJECT
 public:
     Battle(Host& host, GameState& state, QWidget& titleScreen);
@@ -48,15 +47,6 @@ public:
     // What the close box does: a run in progress ends first, then the title screen returns.
     void CloseRequest();
 
-    QLabel* Label2;
-    QLabel* Label7;
-    QLabel* Label8;
-    QLabel* Label3;
-    QLabel* Label6;
-    QLabel* Label4;
-    QLabel* Label5;
-    PictureBox* Comm;
-    QLabel* Com;
     QTimer* Timer1;
 
 protected:
@@ -64,14 +54,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void ShowInput();
-    // The score as it is spoken: 「得点 5問」.
-    QString ScoreLine() const;
-    // The screen as the answer strip reads it to a screen reader on request.
+    // The screen as the key strip reads it to a screen reader on request.
     QString Reading() const;
     void SetTimeBar(float twips);
-    // Whether Tab reaches Com and Return or Space press it.
-    void SetComReachable(bool reachable);
 
     Host& host_;
     GameState& state_;

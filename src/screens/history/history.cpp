@@ -27,15 +27,6 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const char16_t* accessibleN
     return label;
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, QRect geometry) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAccessibleName(caption);
-    button->setGeometry(geometry);
-    button->setFont(ScreenFont(PGothic, 18));
-    return button;
-}
-
 QString ListName(GameMode mode, int level) {
     static constexpr std::array<const char16_t*, 3> modes = {u"ノーマル", u"サバイバル",
                                                              u"コンテスト"};
@@ -109,12 +100,13 @@ History::History(Host& host, GameState& state, GameMode mode, int level, QWidget
     Label4 = MakeLabel(this, "Label4", u"お知らせ", TwipsRect(240, 5340, 2055, 600), 9);
     SetForeColor(*Label4, QColor(255, 0, 0));
 
-    Renshu =
-        MakeButton(this, "Renshu", QStringLiteral("苦手を練習"), TwipsRect(2400, 5400, 2055, 495));
+    Renshu = MakePushButton(this, QStringLiteral("Renshu"), QStringLiteral("苦手を練習"),
+                            TwipsRect(2400, 5400, 2055, 495));
     Renshu->setAutoDefault(false);
     connect(Renshu, &QPushButton::clicked, this, &History::RenshuClick);
 
-    Closer = MakeButton(this, "Closer", QStringLiteral("閉じる"), TwipsRect(4560, 5400, 2055, 495));
+    Closer = MakePushButton(this, QStringLiteral("Closer"), QStringLiteral("閉じる"),
+                            TwipsRect(4560, 5400, 2055, 495));
     connect(Closer, &QPushButton::clicked, this, &History::CloserClick);
 
     // A screen reader starts with the heading: it is the window's description, and the focus

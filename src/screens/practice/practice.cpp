@@ -3,11 +3,9 @@
 #include "host/host.h"
 #include "model/game_state.h"
 #include "screens/battle/input.h"
-#include "screens/battle/live_label.h"
 #include "screens/battle/picture_box.h"
 #include "screens/battle/question.h"
 #include "screens/battle/quiz_look.h"
-#include "screens/battle/time_bar.h"
 #include "screens/label_button.h"
 #include "screens/look.h"
 
@@ -18,7 +16,6 @@ namespace sorobina {
 
 namespace {
 
-const QString AbortCaption = QStringLiteral("中止");
 const QString CloseCaption = QStringLiteral("閉じる");
 
 } // namespace
@@ -29,54 +26,16 @@ Practice::Practice(Host& host, const PairTable& table, std::uint8_t range, QStri
     setObjectName(QStringLiteral("Practice"));
     setWindowTitle(QStringLiteral("Sorobina - 練習"));
     setAccessibleName(windowTitle());
-    MakeFixedWindow(*this, 6615, 5295);
-    SetBackColor(*this, QColor(192, 192, 255));
-
-    const QColor pink(255, 192, 255);
-    Label2 = MakeLiveLabel(this, "Label2", u"モード", TwipsRect(120, 120, 6375, 495), 24,
-                           Qt::AlignHCenter | Qt::AlignTop, QColor(192, 192, 192));
-    SetForeColor(*Label2, QColor(0, 0, 255));
+    MakeQuizControls(*this, u"できた問題");
     Label2->setText(QStringLiteral("練習 範囲 ") + RangeText(range));
-    Label7 = MakeLiveLabel(this, "Label7", u"判定", TwipsRect(120, 720, 2895, 615), 24,
-                           Qt::AlignLeft | Qt::AlignTop, pink);
-    Label8 = MakeLiveLabel(this, "Label8", u"できた問題", TwipsRect(3000, 720, 3495, 615), 24,
-                           Qt::AlignRight | Qt::AlignTop, pink);
-    Label3 = MakeLiveLabel(this, "Label3", u"問題", TwipsRect(120, 1320, 6375, 615), 24,
-                           Qt::AlignHCenter | Qt::AlignTop, QColor(192, 255, 255));
-    Label6 =
-        MakeLiveLabel(this, "Label6", u"答え", TwipsRect(120, 2040, 6375, 1455), 72,
-                      Qt::AlignLeft | Qt::AlignTop, QColor(255, 255, 255), QStringLiteral("|"));
-    SetBorder(*Label6);
     Label9 = MakeLiveLabel(this, "Label9", u"結果", TwipsRect(120, 2040, 6375, 1455), 14,
                            Qt::AlignLeft | Qt::AlignVCenter, QColor(255, 255, 255));
     SetBorder(*Label9);
     Label9->setIndent(Pixels(240));
     Label9->hide();
-    Label4 = Style(new TimeFrame(this), "Label4", TwipsRect(120, 3600, 6375, 615), 24,
-                   Qt::AlignLeft | Qt::AlignTop, QColor(192, 192, 255));
-    Label4->setAccessibleName(QStringLiteral("時間の枠"));
-    SetBorder(*Label4);
-    // Inside its frame, as on the quiz screen.
-    Label5 = MakeLiveLabel(Label4, "Label5", u"時間", TwipsRect(120, 120, TimeBarFullTwips, 375),
-                           18, Qt::AlignLeft | Qt::AlignTop, QColor(0, 0, 0));
-    SetForeColor(*Label5, QColor(255, 255, 0));
-
-    Comm = new PictureBox(this);
-    Comm->setObjectName(QStringLiteral("Comm"));
-    Comm->setAccessibleName(QStringLiteral("答えの入力"));
-    Comm->setGeometry(TwipsRect(0, 4320, 6615, 135));
-    SetBackColor(*Comm, QColor(0, 0, 128));
     connect(Comm, &PictureBox::keyPressed, this, &Practice::CommKeyPress);
-    setFocusProxy(Comm);
-
-    Com = Style(new LabelButton(this), "Com", TwipsRect(2040, 4560, 2535, 615), 24, Qt::AlignCenter,
-                QColor(0, 255, 0));
-    SetBorder(*Com);
-    Com->setText(AbortCaption);
-    Com->setAccessibleName(AbortCaption);
-    Com->setCursor(Qt::PointingHandCursor);
-    // During the run every key belongs to the answer.
-    Com->setFocusPolicy(Qt::NoFocus);
+    Comm->setReading([this] { return Reading(); });
+    SetComReachable(false);
     connect(Com, &LabelButton::activated, this, &Practice::ComClick);
 
     Timer1 = new QTimer(this);
@@ -85,9 +44,11 @@ Practice::Practice(Host& host, const PairTable& table, std::uint8_t range, QStri
     connect(Timer1, &QTimer::timeout, this, &Practice::Timer1Tick);
 
     run_.Start(HistoryTimeStamp(host_.localTime()));
-    ShowInput();
     Label8->setText(QStringLiteral("0/%1問").arg(PracticeQuestions));
     Label3->setText(QStringLiteral("3"));
+    // The window is opened as a modal one after this: what it says waits until it is active.
+    speaker_.sayWhenActive(Label2->text());
+    speaker_.sayWhenActive(Label3->text());
     SetTick(1000);
     Comm->setFocus();
 }
@@ -109,6 +70,7 @@ void Practice::Timer1Tick() {
     case Phase::Two:
         phase_ = phase_ == Phase::Three ? Phase::Two : Phase::One;
         Label3->setText(phase_ == Phase::Two ? QStringLiteral("2") : QStringLiteral("1"));
+        speaker_.say(Label3->text());
         break;
     case Phase::One:
         phase_ = Phase::Asking;
@@ -137,14 +99,10 @@ void Practice::CommKeyPress(std::int16_t code) {
     // The count-down, the right answer on show and the end take no keys, not even a beep.
     if (phase_ != Phase::Asking)
         return;
-    Label7->clear();
-    switch (EditAnswer(input_, code)) {
+    switch (TypeKey(input_, code, host_, speaker_)) {
     case KeyResult::TooLong:
-        host_.beep();
         return;
     case KeyResult::Refused:
-        host_.beep();
-        break;
     case KeyResult::Edited:
         break;
     case KeyResult::Judge: {
@@ -155,6 +113,8 @@ void Practice::CommKeyPress(std::int16_t code) {
             run_.Wrong();
             Label7->setText(QStringLiteral("間違い..."));
             Label3->setText(QStringLiteral("正解は %1と%2").arg(pair.first).arg(pair.second));
+            speaker_.say(Label7->text());
+            speaker_.say(Label3->text());
             phase_ = Phase::Showing;
             showing_ = PracticeShowTenths;
             break;
@@ -162,6 +122,8 @@ void Practice::CommKeyPress(std::int16_t code) {
         run_.Right();
         Label7->setText(QStringLiteral("正解！"));
         Label8->setText(QStringLiteral("%1/%2問").arg(run_.answered()).arg(PracticeQuestions));
+        speaker_.say(Label7->text());
+        speaker_.say(ScoreLine());
         if (run_.complete()) {
             EndRun();
             return;
@@ -170,7 +132,7 @@ void Practice::CommKeyPress(std::int16_t code) {
         break;
     }
     }
-    ShowInput();
+    ShowAnswer(input_);
 }
 
 void Practice::NextQuestion() {
@@ -183,10 +145,12 @@ void Practice::NextQuestion() {
 void Practice::ShowQuestion() {
     const PracticePair& pair = run_.current();
     Label3->setText(QuestionText(pair.first, pair.second));
+    speaker_.say(Label3->text());
 }
 
-void Practice::ShowInput() {
-    Label6->setText(input_ + QStringLiteral("|"));
+QString Practice::Reading() const {
+    return ScreenReading(
+        input_, Label5->text().isEmpty() ? QString() : QStringLiteral("経過 ") + Label5->text());
 }
 
 void Practice::ShowSeconds() {
@@ -212,12 +176,14 @@ void Practice::EndRun() {
                         .arg(counts.fresh));
     Label6->hide();
     Label9->show();
+    speaker_.say(Label3->text());
+    speaker_.say(Label9->text().replace(QLatin1Char('\n'), QLatin1Char(' ')));
 
-    Com->setText(CloseCaption);
-    Com->setAccessibleName(CloseCaption);
+    SetComCaption(CloseCaption);
     Com->setAccessibleDescription(Label9->liveText());
-    Com->setFocusPolicy(Qt::TabFocus);
-    Comm->setTabMovesFocus(true);
+    SetComReachable(true);
+    // The focus moves at once and the end is spoken once this event is done: the screen
+    // reader's word for the new focus would cut it short otherwise.
     Com->setFocus();
 }
 

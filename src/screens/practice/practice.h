@@ -1,27 +1,26 @@
 #pragma once
 
 #include "model/practice.h"
+#include "screens/battle/quiz_look.h"
+#include "screens/speaker.h"
 
 #include <QDialog>
 #include <QStringList>
 #include <cstdint>
 
-class QLabel;
 class QTimer;
 
 namespace sorobina {
 
 class Host;
-class LiveLabel;
-class PictureBox;
-class LabelButton;
 
 // 練習: a practice run of one range's pairs in a window of its own, laid out as the quiz
 // screen: count-down, question, answer line, verdict, questions done out of 20 where the
 // score goes, and the seconds of the question where the time bar goes. A wrong answer is
-// followed by the right one, then the same question again. It keeps nothing of a battle's
-// and writes nothing but its rows of the history, at its end.
-class Practice : public QDialog {
+// followed by the right one, then the same question again. A screen reader hears it as it
+// hears the quiz. It keeps nothing of a battle's and writes nothing but its rows of the
+// history, at its end.
+class Practice : public QDialog, public QuizControls {
     Q_OBJECT
 public:
     // Starts the count-down. failures takes a text for rows that could not be written.
@@ -41,16 +40,9 @@ public:
     bool ended() const { return phase_ == Phase::Ended; }
     const PracticeRun& run() const { return run_; }
 
-    LiveLabel* Label2; // 練習 範囲 1...9
-    LiveLabel* Label7; // verdict
-    LiveLabel* Label8; // questions done of 20
-    LiveLabel* Label3; // count-down, question, right answer, end
-    LiveLabel* Label6; // the answer typed
-    QLabel* Label4;    // frame of the seconds
-    LiveLabel* Label5; // seconds of the question on screen
-    LiveLabel* Label9; // the summary at the end
-    PictureBox* Comm;
-    LabelButton* Com;
+    // Besides the quiz screen's controls (Label2 reads 練習 範囲 1...9, Label8 the questions
+    // done of 20, Label3 also the right answer, Label5 the seconds of the question on screen):
+    LiveLabel* Label9; // the summary at the end, in the answer's place
     QTimer* Timer1;
 
 protected:
@@ -62,12 +54,14 @@ private:
 
     void NextQuestion();
     void ShowQuestion();
-    void ShowInput();
     void ShowSeconds();
     void EndRun();
+    // The screen as the key strip reads it to a screen reader on request.
+    QString Reading() const;
 
     Host& host_;
     QStringList& failures_;
+    Speaker speaker_{*this};
     PracticeRun run_;
     Phase phase_ = Phase::Three;
     QString input_;

@@ -43,20 +43,10 @@ void FitWholeRows(QListWidget& list) {
     list.resize(list.width(), frame + rows * row);
 }
 
-QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& caption,
-                        QRect geometry) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setAccessibleName(caption);
-    button->setGeometry(geometry);
-    button->setFont(ScreenFont(PGothic, 18));
-    return button;
-}
-
 // The style tints a dialog's default button, which would hide its colour.
 QPushButton* MakeColourButton(QWidget* parent, const QString& name, const QString& caption,
                               QRect geometry) {
-    QPushButton* button = MakeButton(parent, name, caption, geometry);
+    QPushButton* button = MakePushButton(parent, name, caption, geometry);
     button->setAutoDefault(false);
     return button;
 }
@@ -105,12 +95,12 @@ Records::Records(GameState& state, QWidget* parent, Host* host)
     List1->setUniformItemSizes(true);
     FitWholeRows(*List1);
 
-    Closer = MakeButton(this, QStringLiteral("Closer"), QStringLiteral("閉じる"),
-                        TwipsRect(2400, 5400, 2055, 495));
+    Closer = MakePushButton(this, QStringLiteral("Closer"), QStringLiteral("閉じる"),
+                            TwipsRect(2400, 5400, 2055, 495));
     connect(Closer, &QPushButton::clicked, this, &Records::CloserClick);
 
-    Seiseki = MakeButton(this, QStringLiteral("Seiseki"), QStringLiteral("成績"),
-                         TwipsRect(4560, 5400, 2055, 495));
+    Seiseki = MakePushButton(this, QStringLiteral("Seiseki"), QStringLiteral("成績"),
+                             TwipsRect(4560, 5400, 2055, 495));
     Seiseki->setAutoDefault(false);
     Seiseki->setEnabled(host_ != nullptr);
     connect(Seiseki, &QPushButton::clicked, this, &Records::SeisekiClick);

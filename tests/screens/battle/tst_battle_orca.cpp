@@ -1,7 +1,9 @@
-// A Normal run played with the keyboard while the screen reader Orca listens (with_orca.sh):
-// what Orca says is looked for, in order, in the lines its speech server wrote.
+// A Normal run and a practice question played with the keyboard while the screen reader Orca
+// listens (with_orca.sh): what Orca says is looked for, in order, in the lines its speech
+// server wrote.
 
 #include "battle_rig.h"
+#include "screens/practice/practice_rig.h"
 
 #include <QAccessible>
 #include <QEventLoop>
@@ -26,8 +28,11 @@ class TestBattleOrca : public QObject {
 private slots:
     void initTestCase();
     void normalRun();
+    void practiceQuestion();
 
 private:
+    // Presses key on the X server, as a player does, so that Orca hears it on its way.
+    static void press(const QString& key);
     // Whether Orca says line, after the line found last, within OrcaTimeout; moves past it.
     bool heard(const QString& line);
     bool said(const QString& line);
@@ -83,15 +88,15 @@ QString TestBattleOrca::sinceLastFound() const {
     return lines_.mid(next_).join(QLatin1Char('\n'));
 }
 
+void TestBattleOrca::press(const QString& key) {
+    QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), key}), 0);
+}
+
 #define QVERIFY_HEARD(line) QVERIFY2(heard(line), qPrintable(sinceLastFound()))
 
 void TestBattleOrca::normalRun() {
     BattleRig rig;
     Battle& b = rig.battle;
-    // Keys come from the X server, as a player's do, so that Orca hears them on their way.
-    const auto press = [&](const QString& key) {
-        QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), key}), 0);
-    };
     rig.queueQuestion(3, 4);
     b.StartBattle(GameMode::Normal);
     b.Timer1->stop();
@@ -132,6 +137,43 @@ void TestBattleOrca::normalRun() {
     QVERIFY_HEARD(QStringLiteral("Time Over ... 得点 1問"));
     for (const QString& line : std::as_const(lines_))
         QVERIFY2(!line.contains(QStringLiteral("percent")), qPrintable(line));
+}
+
+void TestBattleOrca::practiceQuestion() {
+    PracticeRig rig;
+    Practice& p = *rig.practice;
+    rig.host.draws = {DrawFor(5, 0, 44)}; // 3 and 3
+    p.Timer1->stop();
+    p.show();
+    p.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&p));
+    QVERIFY_HEARD(QStringLiteral("練習 範囲 1...9 3"));
+    rig.ticksAlone(1);
+    QVERIFY_HEARD(QStringLiteral("2"));
+    rig.ticksAlone(1);
+    QVERIFY_HEARD(QStringLiteral("1"));
+    rig.ticksAlone(1);
+    QVERIFY_HEARD(QStringLiteral("たして 6 かけて 9"));
+    press(QStringLiteral("3"));
+    QVERIFY_HEARD(QStringLiteral("3"));
+    press(QStringLiteral("space"));
+    QVERIFY_HEARD(QStringLiteral("3と"));
+    press(QStringLiteral("3"));
+    QVERIFY_HEARD(QStringLiteral("3と3"));
+    press(QStringLiteral("Return"));
+    // The next question is drawn once the key has come.
+    QTRY_COMPARE_WITH_TIMEOUT(p.run().answered(), 1, OrcaTimeout);
+    QVERIFY_HEARD(QStringLiteral("正解！ できた問題 1/20問 ") + rig.question());
+
+    press(QStringLiteral("1"));
+    QVERIFY_HEARD(QStringLiteral("1"));
+    press(QStringLiteral("Return"));
+    const PracticePair pair = p.run().current();
+    QVERIFY_HEARD(QStringLiteral("間違い... 正解は %1と%2").arg(pair.first).arg(pair.second));
+
+    QTest::mouseClick(p.Com, Qt::LeftButton);
+    QVERIFY_HEARD(QStringLiteral("中止 答えた問題　1 問 今回覚えたペア　0 組 "
+                                 "覚えた 0 組・まだ 2 組・未出題 43 組"));
 }
 
 QTEST_MAIN(TestBattleOrca)

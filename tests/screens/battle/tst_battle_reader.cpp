@@ -39,16 +39,6 @@ int NamesTold(QObject* object) {
     return count;
 }
 
-// Types keys one at a time and takes what each has spoken, "" where it spoke nothing.
-QStringList TypeAndHear(BattleRig& rig, const QString& keys) {
-    QStringList heard;
-    for (QChar c : keys) {
-        rig.type(QString(c));
-        heard << testing::TakeSpoken().join(QLatin1Char('|'));
-    }
-    return heard;
-}
-
 // Starts a run and counts down to its first question with the quiz timer stopped: the test
 // runs the event loop, and only its own ticks count.
 void BeginAlone(BattleRig& rig, GameMode mode) {
@@ -263,7 +253,7 @@ void TestBattleReader::countDownIsSpoken() {
         heard << testing::TakeSpoken();
     }
     QCOMPARE(heard, (QStringList{"2", "1", "たして 7 かけて 12"}));
-    // The keys still all go to the answer strip, which holds the focus.
+    // The keys still all go to the key strip, which holds the focus.
     QCOMPARE(rig.battle.focusWidget(), rig.battle.Comm);
 }
 
@@ -293,7 +283,7 @@ void TestBattleReader::typedAnswerIsSpoken() {
     BattleRig rig;
     BeginAlone(rig, GameMode::Normal);
     testing::TakeSpoken();
-    QCOMPARE(TypeAndHear(rig, keys), heard);
+    QCOMPARE(testing::TypeAndHear(rig, keys), heard);
 }
 
 void TestBattleReader::verdictsAreSpoken_data() {
@@ -414,7 +404,7 @@ void TestBattleReader::stripReadsTheScreenOnRequest_data() {
                            << "Time Over ... 答え なし 得点 0問 残り 0秒";
 }
 
-// The answer strip, which keeps the focus, reads the screen to a screen reader that asks, as
+// The key strip, which keeps the focus, reads the screen to a screen reader that asks, as
 // its where-am-I does, without being told of each tick.
 void TestBattleReader::stripReadsTheScreenOnRequest() {
     QFETCH(GameMode, mode);

@@ -3,6 +3,7 @@
 #include "screens/battle/battle_rig.h"
 #include "screens/history/history.h"
 #include "screens/history/history_plot.h"
+#include "screens/history/history_rig.h"
 #include "screens/history/pair_map.h"
 #include "screens/look.h"
 #include "screens/records/records.h"
@@ -240,14 +241,11 @@ void TestHistory::failedAppendIsSaidOnceAndTheGameGoesOn() {
 }
 
 void TestHistory::recordsViewerOpensTheHistoryOfItsList() {
-    const WorkFolder work;
+    HistoryRig rig;
+    auto& [work, host, state] = rig;
     QVERIFY(work.isValid());
-    ScriptedHost host;
-    host.appFolder = work.path();
-    GameState state;
-    SetDefaultSettings(state.settings, work.path());
     state.viewer = {2, 3};
-    QVERIFY(Put(work.filePath(QLatin1String(HistoryFileName)), ScreenFixture()));
+    QVERIFY(Put(rig.historyPath(), ScreenFixture()));
 
     Records viewer(state, nullptr, &host);
     QPushButton* button = viewer.findChild<QPushButton*>(QStringLiteral("Seiseki"));
@@ -279,14 +277,11 @@ void TestHistory::recordsViewerOpensTheHistoryOfItsList() {
 }
 
 void TestHistory::screenShowsTheHistory() {
-    const WorkFolder work;
+    HistoryRig rig;
+    auto& [work, host, state] = rig;
     QVERIFY(work.isValid());
-    ScriptedHost host;
-    host.appFolder = work.path();
-    GameState state;
-    SetDefaultSettings(state.settings, work.path());
     state.records.at(GameMode::Normal, 1, 20).Score = 2;
-    QVERIFY(Put(work.filePath(QLatin1String(HistoryFileName)), ScreenFixture()));
+    QVERIFY(Put(rig.historyPath(), ScreenFixture()));
 
     History history(host, state, GameMode::Normal, 1, nullptr);
     QCOMPARE(history.objectName(), QStringLiteral("History"));
@@ -337,15 +332,12 @@ void TestHistory::screenShowsTheHistory() {
 }
 
 void TestHistory::rangesOneAtATime() {
-    const WorkFolder work;
+    HistoryRig rig;
+    auto& [work, host, state] = rig;
     QVERIFY(work.isValid());
-    ScriptedHost host;
-    host.appFolder = work.path();
-    GameState state;
-    SetDefaultSettings(state.settings, work.path());
     state.settings.RangeIndex = 3;
     // The screen's Normal runs on 1..9, and one on 0..20 with 3 and 4 slow.
-    QVERIFY(Put(work.filePath(QLatin1String(HistoryFileName)),
+    QVERIFY(Put(rig.historyPath(),
                 ScreenFixture() +
                     "2026-12-03T20:00:00+09:00,normal,1,3,1,7,12,3,4,99,0,right\r\n"
                     "2026-12-03T20:00:00+09:00,normal,1,3,2,0,0,0,0,501,1,timeover\r\n"));
@@ -393,18 +385,15 @@ void TestHistory::rangesOneAtATime() {
 }
 
 void TestHistory::plotScaledToTheRuns() {
-    const WorkFolder work;
+    HistoryRig rig;
+    auto& [work, host, state] = rig;
     QVERIFY(work.isValid());
-    ScriptedHost host;
-    host.appFolder = work.path();
-    GameState state;
-    SetDefaultSettings(state.settings, work.path());
     // Rank 20 of Contest 20 questions at 7分50秒0; two runs of 13.5 and 28.3 seconds.
     state.records.at(GameMode::Contest, 1, 20).Score = 4700;
-    QVERIFY(Put(work.filePath(QLatin1String(HistoryFileName)),
-                QByteArray(HistoryHeader) + ContestRun("2026-12-20T09:41:07+09:00", 283, 1) +
-                    ContestRun("2026-12-20T10:15:00+09:00", 135, 1) +
-                    ContestRun("2026-12-20T10:30:00+09:00", 99, 2)));
+    QVERIFY(Put(rig.historyPath(), QByteArray(HistoryHeader) +
+                                       ContestRun("2026-12-20T09:41:07+09:00", 283, 1) +
+                                       ContestRun("2026-12-20T10:15:00+09:00", 135, 1) +
+                                       ContestRun("2026-12-20T10:30:00+09:00", 99, 2)));
 
     History history(host, state, GameMode::Contest, 1, nullptr);
     QCOMPARE(history.points.size(), std::size_t{2});
@@ -441,13 +430,10 @@ void TestHistory::plotScaledToTheRuns() {
 }
 
 void TestHistory::headingIsReadFirst() {
-    const WorkFolder work;
+    HistoryRig rig;
+    auto& [work, host, state] = rig;
     QVERIFY(work.isValid());
-    ScriptedHost host;
-    host.appFolder = work.path();
-    GameState state;
-    SetDefaultSettings(state.settings, work.path());
-    QVERIFY(Put(work.filePath(QLatin1String(HistoryFileName)), ScreenFixture()));
+    QVERIFY(Put(rig.historyPath(), ScreenFixture()));
     History history(host, state, GameMode::Normal, 1, nullptr);
     history.show();
     QVERIFY(QTest::qWaitForWindowExposed(&history));

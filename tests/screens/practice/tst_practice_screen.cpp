@@ -5,9 +5,11 @@
 #include "screens/battle/picture_box.h"
 #include "screens/battle/question.h"
 #include "screens/history/history.h"
+#include "screens/history/history_rig.h"
 #include "screens/label_button.h"
 #include "screens/look.h"
 #include "screens/practice/practice.h"
+#include "screens/practice/practice_rig.h"
 #include "support/test_files.h"
 
 #include <QAccessible>
@@ -24,40 +26,6 @@ using namespace sorobina::testing;
 namespace {
 
 const QString Stamp = QStringLiteral("2026-12-20T09:41:07+09:00");
-
-// A practice window on a range with no history, as the history screen opens it.
-struct PracticeRig {
-    QTemporaryDir folder;
-    ScriptedHost host;
-    QStringList failures;
-    PairTable table;
-    std::unique_ptr<Practice> practice;
-
-    explicit PracticeRig(std::uint8_t range = 1) {
-        host.appFolder = folder.path();
-        practice = std::make_unique<Practice>(host, table, range, failures, nullptr);
-    }
-
-    void ticks(int count) {
-        for (int i = 0; i < count; ++i)
-            practice->Timer1Tick();
-    }
-    void type(const QString& keys) {
-        for (QChar c : keys)
-            practice->CommKeyPress(CodeOf(c));
-    }
-    // Counts down to the first question.
-    void begin() { ticks(3); }
-    QString rightAnswer() const {
-        const PracticePair& pair = practice->run().current();
-        return QStringLiteral("%1 %2\r").arg(pair.first).arg(pair.second);
-    }
-    QString question() const {
-        const PracticePair& pair = practice->run().current();
-        return QuestionText(pair.first, pair.second);
-    }
-    QByteArray history() const { return Contents(host.appFolder + '/' + HistoryFileName); }
-};
 
 QString Read(QWidget* widget) {
     QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(widget);
@@ -510,19 +478,16 @@ void TestPracticeScreen::readsAsTheQuizScreen() {
 // A practice run played from the history screen: its rows are appended byte for byte, the
 // records and settings files are left alone, and the screen shows the new states.
 void TestPracticeScreen::playedFromTheHistoryScreen() {
-    const WorkFolder work;
+    HistoryRig rig;
+    auto& [work, host, state] = rig;
     QVERIFY(work.isValid());
-    ScriptedHost host;
-    host.appFolder = work.path();
-    GameState state;
-    SetDefaultSettings(state.settings, work.path());
     state.battle.Phase = BattlePhase::Idle;
     state.battle.First = 6;
     state.battle.Second = 2;
     state.battle.PrevFirst = 1;
     state.battle.PrevSecond = 8;
     state.records.at(GameMode::Normal, 1, 20).Score = 2;
-    const QString historyPath = work.filePath(QLatin1String(HistoryFileName));
+    const QString historyPath = rig.historyPath();
     QVERIFY(Put(historyPath, Fixture()));
     const QByteArray records(1620, '\x07');
     const QByteArray settings = "normal=1\r\nsurvival=2\r\ncontest=1\r\nrange=1\r\ntemp=>>\r\n";
@@ -613,12 +578,9 @@ void TestPracticeScreen::playedFromTheHistoryScreen() {
 }
 
 void TestPracticeScreen::failedAppendIsSaidOnTheHistoryScreen() {
-    const WorkFolder work;
+    HistoryRig rig;
+    auto& [work, host, state] = rig;
     QVERIFY(work.isValid());
-    ScriptedHost host;
-    host.appFolder = work.path();
-    GameState state;
-    SetDefaultSettings(state.settings, work.path());
     state.settings.RangeIndex = 4;
     History history(host, state, GameMode::Survival, 2, nullptr);
     host.failNext(ScriptedHost::Op::AppendFile, QStringLiteral("No space left on device"));
