@@ -3,21 +3,26 @@
 # against a minimal Qt program, the quiz clock against real time (idle and with every core
 # busy), the CPU an idle title screen and a running clock use, the latency of a typed key, and
 # reading a history file of 1 and 10 million rows.
-# Prints one table. --quick takes fewer repetitions (about 3 minutes instead of about 8).
+# Prints one table with each figure's goal. --quick takes fewer repetitions (about 4 minutes
+# instead of about 10); --windows adds the start-up of the Windows build under Wine against the
+# reference built for Windows (scripts/windows.sh bench, a few minutes more; the first time it
+# also builds the benchmark programs for Windows).
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$PWD
 
-quick=0
-case "${1:-}" in
-  --quick) quick=1 ;;
-  "") ;;
-  *) echo "usage: $0 [--quick]" >&2; exit 2 ;;
-esac
+quick=0 windows=0
+for argument in "$@"; do
+  case $argument in
+    --quick) quick=1 ;;
+    --windows) windows=1 ;;
+    *) echo "usage: $0 [--quick] [--windows]" >&2; exit 2 ;;
+  esac
+done
 if [ "$quick" -eq 1 ]; then
-  rounds=3 runs=10 memory_pairs=5 clock_runs=1 idle_seconds=10 keys=200
+  rounds=3 runs=10 memory_pairs=5 clock_runs=1 idle_runs=2 idle_seconds=10 keys=200
 else
-  rounds=5 runs=20 memory_pairs=10 clock_runs=3 idle_seconds=10 keys=400
+  rounds=5 runs=20 memory_pairs=10 clock_runs=3 idle_runs=3 idle_seconds=10 keys=400
 fi
 
 scripts/install-deps.sh hyperfine stress-ng time python3 xvfb
@@ -91,19 +96,25 @@ for platform in "${platforms[@]}"; do
   done
 done
 
-step "idle title screen (${idle_seconds} s each)"
+step "idle title screen ($idle_runs runs of ${idle_seconds} s each)"
 # Windows on one X server disturb each other as they appear, so only one at a time uses it.
-idle_pids=()
-for program in game reference; do
-  on offscreen "${!program}" --idle "$idle_seconds" >"$results/idle-offscreen-$program.txt" &
+# Each run appends its figures. The game takes one copy a folder, its own: the one on offscreen
+# is a copy in a folder of its own beside the one on xcb.
+mkdir -p "$work/idle"
+cp "$game" "$work/idle/"
+for _ in $(seq "$idle_runs"); do
+  on offscreen "$work/idle/${game##*/}" --idle "$idle_seconds" \
+    >>"$results/idle-offscreen-game.txt" &
+  idle_pids=($!)
+  on offscreen "$reference" --idle "$idle_seconds" >>"$results/idle-offscreen-reference.txt" &
   idle_pids+=($!)
-done
-for platform in "${platforms[@]:1}"; do
-  for program in game reference; do
-    on "$platform" "${!program}" --idle "$idle_seconds" >"$results/idle-$platform-$program.txt"
+  for platform in "${platforms[@]:1}"; do
+    for program in game reference; do
+      on "$platform" "${!program}" --idle "$idle_seconds" >>"$results/idle-$platform-$program.txt"
+    done
   done
+  wait "${idle_pids[@]}"
 done
-wait "${idle_pids[@]}"
 
 step "key latency ($keys keys)"
 on offscreen "$bin/sorobina_bench_battle" keys "$keys" >"$results/keys.txt"
@@ -140,5 +151,14 @@ for rows in 1000000 10000000; do
   echo "history_bytes $(stat -c %s "$history")" >>"$results/history-$rows-bytes.txt"
   rm -f "$history"
 done
+
+if [ "$windows" -eq 1 ]; then
+  step "start-up of the Windows build under Wine ($rounds rounds of $runs runs each)"
+  SOROBINA_BENCH_OUT=$results SOROBINA_BENCH_ROUNDS=$rounds SOROBINA_BENCH_RUNS=$runs \
+    "$root/scripts/windows.sh" bench >"$work/windows.log" 2>&1 || {
+    cat "$work/windows.log" >&2
+    exit 1
+  }
+fi
 
 python3 "$root/bench/report.py" "$results" "$(nproc)"

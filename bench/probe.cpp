@@ -10,21 +10,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <sys/resource.h>
 
 namespace sorobina::bench {
 
 namespace {
 
+// Watches one window, or every object of the application.
 class FirstPaint : public QObject {
 public:
-    FirstPaint(QWidget& window, std::function<void()> then)
-        : QObject(&window), window_(window), then_(std::move(then)) {
-        window.installEventFilter(this);
+    FirstPaint(QObject& watched, std::function<void()> then)
+        : QObject(&watched), then_(std::move(then)) {
+        watched.installEventFilter(this);
     }
 
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !seen_) {
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Paint && !seen_ && widget && widget->isWindow()) {
             seen_ = true;
             // Queued, so the children paint and the backing store is flushed first.
             QMetaObject::invokeMethod(this, then_, Qt::QueuedConnection);
@@ -33,7 +34,6 @@ public:
     }
 
 private:
-    QWidget& window_;
     std::function<void()> then_;
     bool seen_ = false;
 };
@@ -80,17 +80,6 @@ private:
 
 } // namespace
 
-Usage ProcessUsage() {
-    rusage ru{};
-    getrusage(RUSAGE_SELF, &ru);
-    const auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
-    Usage usage;
-    usage.cpuMs = ms(ru.ru_utime) + ms(ru.ru_stime);
-    usage.wakeups = ru.ru_nvcsw;
-    usage.maxRssKb = ru.ru_maxrss;
-    return usage;
-}
-
 double NowMs() {
     using namespace std::chrono;
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
@@ -111,6 +100,10 @@ int IntArgument(const char* name) {
 
 void AfterFirstPaint(QWidget& window, std::function<void()> then) {
     new FirstPaint(window, std::move(then));
+}
+
+void AfterFirstWindowPaint(std::function<void()> then) {
+    new FirstPaint(*QCoreApplication::instance(), std::move(then));
 }
 
 void EndNow() {

@@ -31,6 +31,9 @@ int IntArgument(const char* name);
 
 // Runs then once the first paint of window has been flushed. Install before showing it.
 void AfterFirstPaint(QWidget& window, std::function<void()> then);
+// The same for whichever window of the application is painted first. Install once the
+// application exists, before any window is shown.
+void AfterFirstWindowPaint(std::function<void()> then);
 
 // Ends the process at once, as the game itself ends: the time to tear the screens down is no
 // part of a start-up.

@@ -44,7 +44,14 @@ def main():
     r2 = lambda v: f"{v:.2f}"
     r4 = lambda v: f"{v:.4f}"
 
-    for platform in ("offscreen", "xcb"):
+    # The goals: each figure against its counterpart measured beside it.
+    startup_goal = {"offscreen": 1.15, "xcb": 1.10, "windows": None}
+    memory_goal = 1.07
+    tick_goal = 1.20
+    history_goal = 5.0
+
+    for platform, label in (("offscreen", "offscreen"), ("xcb", "xcb"),
+                            ("windows", "Windows build under Wine")):
         rounds = sorted(glob.glob(os.path.join(results, f"startup-{platform}-*.json")))
         if not rounds:
             continue
@@ -56,9 +63,10 @@ def main():
             refs += ref["times"]
             ratios.append(statistics.median(game["times"]) / statistics.median(ref["times"]))
         ratio = statistics.median(ratios)
-        row(f"Start-up to first paint, {platform}", ms(1000 * statistics.median(games)),
+        goal = startup_goal[platform]
+        row(f"Start-up to first paint, {label}", ms(1000 * statistics.median(games)),
             ms(1000 * statistics.median(refs)) + " reference", r2(ratio), spread(ratios, r2),
-            "<= 1.30", ratio <= 1.3)
+            f"<= {goal:.2f}" if goal else "-", goal is None or ratio <= goal)
 
     for platform in ("offscreen", "xcb"):
         game_path = os.path.join(results, f"memory-{platform}-game.txt")
@@ -71,20 +79,23 @@ def main():
         ratio = statistics.median(ratios)
         row(f"Peak resident memory, {platform}", f"{statistics.median(game) / 1024:.1f} MiB",
             f"{statistics.median(ref) / 1024:.1f} MiB reference", r2(ratio),
-            spread(ratios, r2), "<= 1.30", ratio <= 1.3)
+            spread(ratios, r2), f"<= {memory_goal:.2f}", ratio <= memory_goal)
 
     for platform in ("offscreen", "xcb"):
         game_path = os.path.join(results, f"idle-{platform}-game.txt")
         if not os.path.exists(game_path):
             continue
+        # Each run of the harness appends its lines: the lists hold every run.
         game = values(game_path)
         ref = values(os.path.join(results, f"idle-{platform}-reference.txt"))
         seconds = int(game["idle_seconds"][0])
-        show = lambda v: (f"{v['idle_cpu_ms'][0]:.2f} ms CPU, {int(v['idle_wakeups'][0])} "
-                          f"wakeups, {int(v['idle_events'][0])} events")
-        quiet = game["idle_wakeups"][0] <= 0 and game["idle_events"][0] <= 0
-        row(f"Idle title screen for {seconds} s, {platform}", show(game),
-            show(ref) + " reference", "-", "one run", "no wakeup, no event", quiet)
+        show = lambda v: (f"{max(v['idle_cpu_ms']):.2f} ms CPU, {int(max(v['idle_wakeups']))} "
+                          f"wakeups, {int(max(v['idle_events']))} events")
+        quiet = max(game["idle_wakeups"]) <= 0 and max(game["idle_events"]) <= 0
+        runs = len(game["idle_seconds"])
+        row(f"Idle title screen for {seconds} s, {platform} (most of any run)", show(game),
+            show(ref) + " reference", "-", f"{runs} runs",
+            "0 wakeups, 0 events in every run", quiet)
 
     for load, limit in (("idle", 0.002), ("loaded", 0.01)):
         paths = sorted(glob.glob(os.path.join(results, f"clock-{load}-*.txt")))
@@ -114,10 +125,11 @@ def main():
         bare_cpu = [first(r, "bare_cpu_per_tick_ms") for r in bare]
         cpu_ratios = [c / b for c, b in zip(cpu, bare_cpu)]
         handler = max(first(r, "clock_max_handler_ms") for r in runs)
+        cpu_ratio = statistics.median(cpu_ratios)
         row(f"CPU per tick (slowest handler {handler:.2f} ms), {label}",
-            f"{statistics.median(cpu):.3f} ms", f"bare timer {statistics.median(bare_cpu):.3f} ms",
-            r2(statistics.median(cpu_ratios)), spread(cpu_ratios, r2), "< 0.2 ms",
-            statistics.median(cpu) < 0.2)
+            f"{statistics.median(cpu):.3f} ms",
+            f"bare timer and bar {statistics.median(bare_cpu):.3f} ms", r2(cpu_ratio),
+            spread(cpu_ratios, r2), f"<= {tick_goal:.2f}", cpu_ratio <= tick_goal)
 
     keys_path = os.path.join(results, "keys.txt")
     if os.path.exists(keys_path):
@@ -137,13 +149,19 @@ def main():
         got = {m: values(p) for m, p in paths.items()}
         megabytes = got["bytes"]["history_bytes"][0] / 1e6
         bare = got["bytes"]["bytes_median_ms"][0]
-        target = "< 1000 ms" if rows_count == 1000000 else "-"
+        million = rows_count == 1000000
         for mode, what in (("read", "read into the summary"), ("screen", "history screen opened")):
             median = got[mode][f"{mode}_median_ms"][0]
+            if not million:
+                target, ok = "-", True
+            elif mode == "read":
+                target, ok = f"<= {history_goal:g}", median / bare <= history_goal
+            else:
+                target, ok = "< 1000 ms", median < 1000
             row(f"History, {label} rows ({megabytes:.0f} MB), {what}", ms(median),
                 f"bare read {ms(bare)}", f"{median / bare:.1f}",
                 f"{ms(got[mode][f'{mode}_min_ms'][0])} .. {ms(got[mode][f'{mode}_max_ms'][0])}",
-                target, rows_count != 1000000 or median < 1000)
+                target, ok)
             peak = got[mode]["rss_peak_kb"][0] / 1024
             before = got[mode]["rss_before_kb"][0] / 1024
             row(f"History, {label} rows, peak memory ({what})", f"{peak:.1f} MB",

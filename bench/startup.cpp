@@ -1,29 +1,27 @@
-// The game's start-up as src/main.cpp does it, ending once the title screen has been painted
-// (or, with --idle SECONDS, after sitting that long on it).
-#include "host/fonts.h"
-#include "host/qt_host.h"
-#include "model/game_state.h"
+// The game's start-up, main() and all, ending once the title screen has been painted (or, with
+// --idle SECONDS, after sitting that long on it).
 #include "probe.h"
-#include "screens/entrance/entrance.h"
-#include "screens/focus_style.h"
+#include "screens/entrance/start.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 
-int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    QApplication::setStyle(new sorobina::FocusStyle);
-    sorobina::InstallFontSubstitutions();
+namespace {
 
-    sorobina::QtHost host;
-    sorobina::GameState state;
-    sorobina::Entrance entrance(host, state);
+// Run as the game makes its application, before it shows any window: the first window painted
+// is the title screen.
+void WatchTheStart() {
     const int idle = sorobina::bench::IntArgument("--idle");
-    sorobina::bench::AfterFirstPaint(entrance, [idle] {
+    sorobina::bench::AfterFirstWindowPaint([idle] {
         if (idle > 0)
             sorobina::bench::StayIdle(idle);
         else
             sorobina::bench::EndNow();
     });
-    entrance.Load();
-    return QApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    qAddPreRoutine(WatchTheStart);
+    return sorobina::RunGame(argc, argv);
 }

@@ -59,7 +59,9 @@ else()
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   # dpkg-shlibdeps names the Qt and C++ runtime libraries with their versions.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-ipafont-mincho, xdg-utils")
+  # The game loads libcanberra itself when it first beeps, so dpkg-shlibdeps does not see it.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS
+      "libcanberra0, fonts-ipafont-gothic, fonts-ipafont-mincho, xdg-utils")
   # libcanberra reaches the desktop's sound server only through its PulseAudio driver (which
   # PipeWire serves too), and plays the bell of the sound theme. Qt's Japanese texts come with
   # the package (install.cmake).

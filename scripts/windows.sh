@@ -6,11 +6,14 @@
 # both under Wine. Fails on any failure.
 #
 # Steps may be named to run only those: qt build test zip installer try (the default), and
-# screens, which takes the README's pictures of the Windows game. Environment:
+# screens, which takes the README's pictures of the Windows game, and bench, the start-up
+# benchmark under Wine that bench.sh --windows runs. Environment:
 #   SOROBINA_CACHE     where the Qt build is kept (default ${XDG_CACHE_HOME:-~/.cache}/sorobina)
 #   SOROBINA_PREBUILT  the one folder to look in for a Qt for Windows built before (see
 #                      prebuilt_dirs; empty: build Qt from source)
 #   SOROBINA_JOBS      build parallelism (default: all cores)
+#   SOROBINA_BENCH_OUT the folder for bench's results (startup-windows-ROUND.json, hyperfine's);
+#                      SOROBINA_BENCH_ROUNDS and SOROBINA_BENCH_RUNS its rounds and their runs
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -253,6 +256,8 @@ wine_up() {
   # Without a console window, QtTest and qDebug would write to the debugger only.
   export QT_FORCE_STDERR_LOGGING=1
   local display_file=$build/xvfb-display
+  # The Wine prefix and these files live in the build tree, which bench may not have made yet.
+  mkdir -p "$build"
   rm -f "$display_file"
   Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$display_file" 2>"$build/xvfb.log" &
   xvfb_pid=$!
@@ -722,6 +727,29 @@ take_screens() {
   echo "Pictures in $out/windows-*.png"
 }
 
+# The start-up harness and its reference (bench/), built for Windows in release mode in
+# build-windows-bench/, each started through Wine to its first paint: hyperfine times them side
+# by side, as bench.sh does on Linux.
+bench_startup() {
+  local out=${SOROBINA_BENCH_OUT:?bench needs SOROBINA_BENCH_OUT} bench=$root/build-windows-bench
+  qt_setup
+  scripts/install-deps.sh hyperfine
+  cmake -S . -B "$bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSOROBINA_BENCH=ON \
+    -DSOROBINA_TESTS=OFF -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
+    >/dev/null
+  cmake --build "$bench" --parallel "$jobs" --target sorobina_bench_startup \
+    sorobina_bench_reference >/dev/null
+  wine_up
+  mkdir -p "$out"
+  local round
+  for round in $(seq "${SOROBINA_BENCH_ROUNDS:-3}"); do
+    hyperfine -N --style none --warmup 3 --runs "${SOROBINA_BENCH_RUNS:-10}" \
+      --export-json "$out/startup-windows-$round.json" \
+      "wine $bench/bin/sorobina_bench_startup.exe" "wine $bench/bin/sorobina_bench_reference.exe" \
+      >/dev/null
+  done
+}
+
 main() {
   steps=("$@")
   [ ${#steps[@]} -gt 0 ] || steps=(qt build test zip installer try)
@@ -739,6 +767,7 @@ main() {
       installer) pack_installer ;;
       try) try_packages || failed=1 ;;
       screens) take_screens ;;
+      bench) bench_startup ;;
       *) echo "unknown step: $step" >&2; exit 2 ;;
     esac
     echo "== windows.sh $step: $((SECONDS - start)) s"

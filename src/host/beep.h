@@ -8,4 +8,9 @@ namespace sorobina {
 // sound server. Windows: the system's own beep.
 void PlayBeep();
 
+// Makes ready what PlayBeep needs, in the background; a beep that comes before it is done waits
+// for it. Linux: loads libcanberra and connects to the sound server, which the game leaves out
+// of its start-up. Windows: nothing to do.
+void PrepareBeep();
+
 } // namespace sorobina

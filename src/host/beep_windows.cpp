@@ -11,4 +11,6 @@ void PlayBeep() {
     MessageBeep(MB_OK);
 }
 
+void PrepareBeep() {}
+
 } // namespace sorobina

@@ -81,6 +81,10 @@ public:
     virtual void showModal(QWidget& screen, QWidget* owner) = 0;
 
     virtual void beep() = 0;
+    // Readies the beep ahead of its first use, without waiting: the quiz screen asks as a run
+    // starts, so that the sound system's start does not hold up the first question's beep after
+    // the count-down. beep() works without it.
+    virtual void prepareBeep() = 0;
 
     // Seeds the random source from the clock; done once at start-up.
     virtual void seedRandom() = 0;

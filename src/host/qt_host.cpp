@@ -141,6 +141,10 @@ void QtHost::beep() {
     PlayBeep();
 }
 
+void QtHost::prepareBeep() {
+    PrepareBeep();
+}
+
 void QtHost::seedRandom() {
     generator_.seed(static_cast<std::mt19937::result_type>(QDateTime::currentMSecsSinceEpoch()));
 }

@@ -22,6 +22,7 @@ public:
     MessageAnswer message(const QString& text, MessageIcon icon, MessageButtons buttons) override;
     void showModal(QWidget& screen, QWidget* owner) override;
     void beep() override;
+    void prepareBeep() override;
     void seedRandom() override;
     float randomDraw() override;
     QString applicationFolder() override;

@@ -87,6 +87,10 @@ void ScriptedHost::beep() {
     journal << QStringLiteral("beep");
 }
 
+void ScriptedHost::prepareBeep() {
+    journal << QStringLiteral("prepare beep");
+}
+
 void ScriptedHost::seedRandom() {
     seeded = true;
     journal << QStringLiteral("seed");

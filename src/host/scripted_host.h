@@ -16,7 +16,8 @@
 //   try { SaveRecordsAndExit(host, state); } catch (const ProgramEnded&) { ... }
 //   QCOMPARE(host.messages.at(0).text, ...);               // every box shown, in order
 //   host.journal                                           // every call, e.g. "seed",
-//                                                          // "read Sorobina.ini", "end"
+//                                                          // "read Sorobina.ini", "beep",
+//                                                          // "prepare beep", "end"
 //
 // Message boxes take the queued answers in order; with none queued an OK box answers Ok and
 // an Abort/Retry/Ignore box answers Abort (the answer that neither ends the program nor drops
@@ -94,6 +95,7 @@ public:
     MessageAnswer message(const QString& text, MessageIcon icon, MessageButtons buttons) override;
     void showModal(QWidget& screen, QWidget* owner) override;
     void beep() override;
+    void prepareBeep() override;
     void seedRandom() override;
     float randomDraw() override;
     QString applicationFolder() override;

@@ -2,11 +2,12 @@
 
 #include "host/host.h"
 
-#include <QLocalServer>
 #include <QObject>
 #include <QString>
 #include <QtGlobal>
 #include <chrono>
+#include <functional>
+#include <memory>
 
 namespace sorobina {
 
@@ -63,15 +64,26 @@ signals:
     void raiseRequested();
 
 private:
-    bool askHolder(std::chrono::milliseconds patience);
-
     QString folder_;
     QString name_;
     FolderLock lock_;
-    QLocalServer server_;
+    std::unique_ptr<QObject> listener_;
 };
 
 // The address of the server called name (single_copy_posix.cpp, single_copy_windows.cpp).
 QString ServerAddress(const QString& name, const QString& privateFolder);
+
+// The two ends of the hand-over from a later start to the first copy, by system: a socket in
+// the player's own folder (single_copy_posix.cpp), a named pipe (single_copy_windows.cpp).
+// Either sends one byte back to each start that asks.
+
+// Listens at address, where only a copy that has gone can have left a server of its own: that
+// one is removed first. Calls asked for each start that asks, once it has been answered. No
+// listener when nothing can listen there; it listens until it is destroyed.
+std::unique_ptr<QObject> ListenForLaterStarts(const QString& address, std::function<void()> asked);
+
+// Asks the copy that listens at address to come forward, trying again while that copy may still
+// be on its way to listening: whether it answered within patience.
+bool AskFirstCopy(const QString& address, std::chrono::milliseconds patience);
 
 } // namespace sorobina

@@ -1,24 +1,83 @@
 #include "host/disk_posix.h"
 #include "host/single_copy.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QSocketNotifier>
+#include <QThread>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace sorobina {
 
 namespace {
 
+using disk::platform::Descriptor;
 using disk::platform::shown;
 using disk::platform::systemError;
+
+// What the first copy sends back: it has been asked, and its window comes forward.
+constexpr char Answer = '\n';
 
 QString reason(int code, const QString& path) {
     return systemError(code) + QStringLiteral(": ") + shown(path);
 }
+
+// The socket's address; none for a path too long for one, where the copy does not listen.
+std::optional<sockaddr_un> SocketAddress(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (name.isEmpty() || std::size_t(name.size()) >= sizeof address.sun_path)
+        return std::nullopt;
+    std::copy(name.begin(), name.end(), address.sun_path);
+    return address;
+}
+
+const sockaddr* Generic(const sockaddr_un& address) {
+    return reinterpret_cast<const sockaddr*>(&address);
+}
+
+// The game's own small server on a plain socket: the one-copy hand-over needs no more, and Qt's
+// network library and what it brings would weigh on every start.
+class Listener : public QObject {
+public:
+    // Takes socket, a listening one, over.
+    Listener(int socket, QByteArray path, std::function<void()> asked)
+        : socket_(socket), path_(std::move(path)), asked_(std::move(asked)),
+          notifier_(socket, QSocketNotifier::Read) {
+        connect(&notifier_, &QSocketNotifier::activated, this, [this] { answer(); });
+    }
+
+    // The name goes with the listener, as a later start would otherwise find a dead socket.
+    ~Listener() override { ::unlink(path_.constData()); }
+
+private:
+    void answer() {
+        for (;;) {
+            const Descriptor start(::accept4(socket_.get(), nullptr, nullptr, SOCK_CLOEXEC));
+            if (start.get() < 0)
+                return;
+            // The start reads the answer before it sees the end of the connection.
+            static_cast<void>(::send(start.get(), &Answer, 1, MSG_NOSIGNAL));
+            asked_();
+        }
+    }
+
+    Descriptor socket_;
+    QByteArray path_;
+    std::function<void()> asked_;
+    QSocketNotifier notifier_;
+};
 
 } // namespace
 
@@ -77,6 +136,52 @@ QString ServerAddress(const QString& name, const QString& privateFolder) {
     if (privateFolder.isEmpty())
         return QString();
     return QDir(privateFolder).filePath(name);
+}
+
+std::unique_ptr<QObject> ListenForLaterStarts(const QString& address, std::function<void()> asked) {
+    const std::optional<sockaddr_un> where = SocketAddress(address);
+    if (!where)
+        return nullptr;
+    // A folder or a file of someone else's there is not removed, and nothing listens.
+    ::unlink(where->sun_path);
+    Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (socket.get() < 0 || ::bind(socket.get(), Generic(*where), sizeof *where) != 0)
+        return nullptr;
+    // Only the player may ask, in a folder that only the player can reach anyway.
+    if (::chmod(where->sun_path, S_IRUSR | S_IWUSR) != 0 || ::listen(socket.get(), 8) != 0) {
+        ::unlink(where->sun_path);
+        return nullptr;
+    }
+    return std::make_unique<Listener>(socket.release(), QByteArray(where->sun_path),
+                                      std::move(asked));
+}
+
+bool AskFirstCopy(const QString& address, std::chrono::milliseconds patience) {
+    const std::optional<sockaddr_un> where = SocketAddress(address);
+    if (!where)
+        return false;
+    const QDeadlineTimer deadline(patience);
+    Descriptor socket;
+    for (;;) {
+        socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (socket.get() < 0)
+            return false;
+        if (::connect(socket.get(), Generic(*where), sizeof *where) == 0)
+            break;
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(std::min<qint64>(50, deadline.remainingTime()));
+    }
+    pollfd answer{socket.get(), POLLIN, 0};
+    for (;;) {
+        const int ready = ::poll(&answer, 1, int(deadline.remainingTime()));
+        if (ready > 0) {
+            char byte = 0;
+            return ::recv(socket.get(), &byte, 1, 0) == 1;
+        }
+        if (ready == 0 || errno != EINTR)
+            return false;
+    }
 }
 
 } // namespace sorobina

@@ -1,7 +1,20 @@
 #include "host/disk_windows.h"
 #include "host/single_copy.h"
 
+#include <QDeadlineTimer>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QThread>
+#include <algorithm>
+
 namespace sorobina {
+
+namespace {
+
+// What the first copy sends back: it has been asked, and its window comes forward.
+constexpr char Answer = '\n';
+
+} // namespace
 
 FolderLock::~FolderLock() {
     drop();
@@ -50,6 +63,45 @@ void FolderLock::drop() {
 // A named pipe: its name is the whole address, and UserAccessOption keeps it the player's.
 QString ServerAddress(const QString& name, const QString&) {
     return name;
+}
+
+std::unique_ptr<QObject> ListenForLaterStarts(const QString& address, std::function<void()> asked) {
+    auto server = std::make_unique<QLocalServer>();
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    QLocalServer::removeServer(address);
+    if (!server->listen(address))
+        return nullptr;
+    QLocalServer* const listening = server.get();
+    QObject::connect(listening, &QLocalServer::newConnection, listening,
+                     [listening, asked = std::move(asked)] {
+                         while (QLocalSocket* socket = listening->nextPendingConnection()) {
+                             QObject::connect(socket, &QLocalSocket::disconnected, socket,
+                                              &QObject::deleteLater);
+                             socket->write(&Answer, 1);
+                             socket->disconnectFromServer();
+                             asked();
+                         }
+                     });
+    return server;
+}
+
+bool AskFirstCopy(const QString& address, std::chrono::milliseconds patience) {
+    const QDeadlineTimer deadline(patience);
+    QLocalSocket socket;
+    for (;;) {
+        socket.connectToServer(address);
+        if (socket.waitForConnected(int(deadline.remainingTime())))
+            break;
+        socket.abort();
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(std::min<qint64>(50, deadline.remainingTime()));
+    }
+    while (socket.bytesAvailable() == 0) {
+        if (!socket.waitForReadyRead(int(deadline.remainingTime())))
+            return socket.bytesAvailable() > 0;
+    }
+    return true;
 }
 
 } // namespace sorobina

@@ -33,62 +33,83 @@ std::int32_t LongestTenths(std::size_t mode, std::int32_t level) {
     }
     return 36000;
 }
-constexpr qsizetype StampLength = 25;
+constexpr qsizetype StampLength = HistoryStampLength;
 
-// The reader below goes through a line once, field by field; at points past the last field
-// read.
+// The reader below goes through a line once, byte by byte, field by field: at points past
+// the field just read and its comma, and each step fails on a field that is not what it should
+// be. Fields are short, so a plain loop finds their ends sooner than a library call would.
+
+// The text up to the next comma, which is passed over; none without a comma.
+std::optional<std::string_view> Field(const char*& at, const char* end) {
+    const char* stop = at;
+    while (stop != end && *stop != ',')
+        ++stop;
+    if (stop == end)
+        return std::nullopt;
+    const std::string_view field(at, std::size_t(stop - at));
+    at = stop + 1;
+    return field;
+}
+
+// The words of each list begin with letters of their own: the first letter picks the one word
+// worth comparing.
+template <std::size_t N>
+constexpr bool FirstLettersDiffer(const std::array<std::string_view, N>& words) {
+    for (std::size_t i = 0; i < N; ++i)
+        for (std::size_t j = i + 1; j < N; ++j)
+            if (words[i][0] == words[j][0])
+                return false;
+    return true;
+}
+static_assert(FirstLettersDiffer(ModeWords) && FirstLettersDiffer(EndWords));
+
 template <std::size_t N>
 std::optional<std::size_t> Word(const std::array<std::string_view, N>& words,
                                 std::string_view field) {
     for (std::size_t i = 0; i < N; ++i)
-        if (field == words[i])
-            return i;
+        if (!field.empty() && field[0] == words[i][0])
+            return field == words[i] ? std::optional<std::size_t>(i) : std::nullopt;
     return std::nullopt;
 }
 
-// The text up to the next comma, which is passed over; the rest of the line for the last.
-std::string_view Field(const char*& at, const char* end, bool last) {
-    const char* comma =
-        last ? nullptr : static_cast<const char*>(std::memchr(at, ',', std::size_t(end - at)));
-    const char* stop = comma ? comma : end;
-    const std::string_view field(at, std::size_t(stop - at));
-    at = comma ? comma + 1 : end;
-    if (!last && !comma)
-        at = nullptr;
-    return field;
+bool IsDigit(char c) {
+    return static_cast<unsigned char>(c - '0') <= 9;
 }
 
-// A decimal whole number with an optional "-", no blanks, no leading "+".
-std::optional<std::int32_t> Number(std::string_view field) {
-    std::size_t i = 0;
-    const bool negative = !field.empty() && field[0] == '-';
+// A decimal whole number with an optional "-" and at most nine digits, no blanks, no leading
+// "+", and the comma after it.
+std::optional<std::int32_t> Number(const char*& at, const char* end) {
+    const char* p = at;
+    const bool negative = p != end && *p == '-';
     if (negative)
-        i = 1;
-    if (i == field.size() || field.size() - i > 9)
+        ++p;
+    const char* const digits = p;
+    // Unsigned, so that a longer run of digits, refused below, wraps instead of overflowing.
+    std::uint32_t value = 0;
+    while (p != end && IsDigit(*p))
+        value = value * 10 + std::uint32_t(*p++ - '0');
+    const auto count = p - digits;
+    if (count == 0 || count > 9 || p == end || *p != ',')
         return std::nullopt;
-    std::int32_t value = 0;
-    for (; i < field.size(); ++i) {
-        const char c = field[i];
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    return negative ? -value : value;
+    at = p + 1;
+    const auto magnitude = static_cast<std::int32_t>(value);
+    return negative ? -magnitude : magnitude;
+}
+
+bool Digits(const char* at, int count) {
+    for (int i = 0; i < count; ++i)
+        if (!IsDigit(at[i]))
+            return false;
+    return true;
 }
 
 // 「2026-12-20T09:41:07+09:00」, checked by shape alone: the reader keeps what it is given.
 bool IsTimeStamp(QByteArrayView field) {
-    static constexpr const char Shape[] = "dddd-dd-ddTdd:dd:dd+dd:dd";
-    static_assert(sizeof Shape - 1 == StampLength);
-    if (field.size() != StampLength)
-        return false;
-    for (qsizetype i = 0; i < field.size(); ++i) {
-        const char want = Shape[i];
-        const char c = field[i];
-        if (want == 'd' ? (c < '0' || c > '9') : want == '+' ? (c != '+' && c != '-') : c != want)
-            return false;
-    }
-    return true;
+    const char* s = field.data();
+    return field.size() == StampLength && Digits(s, 4) && s[4] == '-' && Digits(s + 5, 2) &&
+           s[7] == '-' && Digits(s + 8, 2) && s[10] == 'T' && Digits(s + 11, 2) && s[13] == ':' &&
+           Digits(s + 14, 2) && s[16] == ':' && Digits(s + 17, 2) &&
+           (s[19] == '+' || s[19] == '-') && Digits(s + 20, 2) && s[22] == ':' && Digits(s + 23, 2);
 }
 
 } // namespace
@@ -130,17 +151,18 @@ bool ParseHistoryFields(QByteArrayView line, HistoryRow& row, QByteArrayView& st
     const char* at = line.data() + StampLength + 1;
     const char* const end = line.data() + line.size();
 
-    const auto mode = Word(ModeWords, Field(at, end, false));
-    if (!mode || !at)
+    const std::optional<std::string_view> modeField = Field(at, end);
+    const auto mode = modeField ? Word(ModeWords, *modeField) : std::nullopt;
+    if (!mode)
         return false;
     std::array<std::int32_t, 9> n{};
     for (std::int32_t& value : n) {
-        const auto number = Number(Field(at, end, false));
-        if (!number || !at)
+        const auto number = Number(at, end);
+        if (!number)
             return false;
         value = *number;
     }
-    const auto finish = Word(EndWords, Field(at, end, true));
+    const auto finish = Word(EndWords, std::string_view(at, std::size_t(end - at)));
     if (!finish)
         return false;
 

@@ -46,6 +46,7 @@ struct HistoryRow {
 
 // 「2026-12-20T09:41:07+09:00」: local time to the second with the offset from UTC.
 QByteArray HistoryTimeStamp(const QDateTime& time);
+inline constexpr qsizetype HistoryStampLength = 25;
 
 // The row's line, ended by CR LF.
 QByteArray HistoryLine(const HistoryRow& row);
@@ -53,7 +54,7 @@ QByteArray HistoryLine(const HistoryRow& row);
 // A line without its line end; nothing for the header, a damaged line or a foreign one.
 std::optional<HistoryRow> ParseHistoryLine(QByteArrayView line);
 // The same for a reader of many lines: row takes every field but started, which stays a view
-// into line.
+// into line, HistoryStampLength bytes long.
 bool ParseHistoryFields(QByteArrayView line, HistoryRow& row, QByteArrayView& started);
 
 // Where the history file of the application folder lies.

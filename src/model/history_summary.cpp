@@ -153,9 +153,11 @@ void HistoryReader::Follow(const HistoryRow& row, QByteArrayView started) {
         return;
     }
     if (row.question == 1) {
-        run_ = OpenRun{started.toByteArray(), row.mode, row.level, row.range, 1, 0, true};
+        run_ = OpenRun{{}, row.mode, row.level, row.range, 1, 0, true};
+        std::copy_n(started.data(), HistoryStampLength, run_.started.begin());
     } else if (!run_.open || row.question != run_.next || row.mode != run_.mode ||
-               row.level != run_.level || row.range != run_.range || started != run_.started) {
+               row.level != run_.level || row.range != run_.range ||
+               std::memcmp(started.data(), run_.started.data(), HistoryStampLength) != 0) {
         // A question missing in between, or one of a run whose start was lost.
         run_.open = false;
         return;
@@ -177,7 +179,7 @@ void HistoryReader::Follow(const HistoryRow& row, QByteArrayView started) {
     if (!last)
         return;
     summary_.runsOf(row.mode, row.level, row.range)
-        .push_back({TimeStampMs(run_.started),
+        .push_back({TimeStampMs(QByteArrayView(run_.started.data(), HistoryStampLength)),
                     static_cast<std::int32_t>(std::min<std::int64_t>(
                         run_.result, std::numeric_limits<std::int32_t>::max()))});
     run_.open = false;

@@ -111,7 +111,7 @@ public:
 
 private:
     struct OpenRun {
-        QByteArray started;
+        std::array<char, HistoryStampLength> started{};
         GameMode mode = GameMode::Normal;
         std::uint8_t level = 0;
         std::uint8_t range = 0;

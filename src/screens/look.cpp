@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QString>
 #include <QWidget>
+#include <QWindow>
 
 namespace sorobina {
 
@@ -91,7 +92,11 @@ void CenterOnScreen(QWidget& window) {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    QRect frame = window.frameGeometry();
+    // Made first, so that its frame is known where the system knows it before the window is
+    // shown; the window manager of X11 adds its frame only later.
+    static_cast<void>(window.winId());
+    const QMargins margins = window.windowHandle()->frameMargins();
+    QRect frame = window.geometry().marginsAdded(margins);
     frame.moveCenter(screen->availableGeometry().center());
     window.move(frame.topLeft());
 }

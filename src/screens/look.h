@@ -39,6 +39,7 @@ QPushButton* MakePushButton(QWidget* parent, const QString& name, const QString&
 
 // A window of a fixed inner size in twips, with a close box but no minimise or maximise box.
 void MakeFixedWindow(QWidget& window, int widthTwips, int heightTwips);
+// Centres the window with its frame on the screen; called before the window is first shown.
 void CenterOnScreen(QWidget& window);
 
 // Return and Enter press the window's focused button, as they do on Windows, where the

@@ -33,7 +33,13 @@ void CheckListeningName(const QString& name, const QString& app, const QString& 
     QVERIFY2(name.startsWith(dir + "/Sorobina-"), qPrintable(name));
     QVERIFY(name != SingleCopy::serverName(app + "/other", dir));
     QVERIFY(QFileInfo::exists(name));
+    // Only the player may ask it.
+    QCOMPARE(QFileInfo(name).permissions() &
+                 (QFile::WriteGroup | QFile::WriteOther | QFile::ReadGroup | QFile::ReadOther),
+             QFileDevice::Permissions());
     first.release();
+    // The name goes with it.
+    QVERIFY(!QFileInfo::exists(name));
 }
 
 void CheckATakenNameLosesOnlyTheRaise() {

@@ -38,7 +38,7 @@ int Peak(const QByteArray& raw) {
 } // namespace
 
 // Each test function runs in a process of its own (see CMakeLists.txt): the game opens its
-// connection to the sound server once, at its first beep.
+// connection to the sound server once, at its first beep or when it readies the beep.
 class TestBeep : public QObject {
     Q_OBJECT
 
@@ -63,29 +63,9 @@ private:
         return ok ? client.readAllStandardOutput() + QByteArrayLiteral("\n") : QByteArray();
     }
 
-private slots:
-    void initTestCase() { QVERIFY(dir_.isValid()); }
-
-    void cleanupTestCase() {
-        if (server_.state() != QProcess::NotRunning) {
-            server_.kill();
-            server_.waitForFinished();
-        }
-    }
-
-    // Run with PULSE_SERVER naming a socket where no server listens: every beep returns at
-    // once, without a process or an error, through the toolkit's beep.
-    void harmlessWithoutSoundServer() {
-        QVERIFY(!qEnvironmentVariableIsEmpty("PULSE_SERVER"));
-        for (int i = 0; i < 50; ++i)
-            PlayBeep();
-        sorobina::QtHost host;
-        host.beep();
-        QCOMPARE(ChildProcesses(), 0);
-    }
-
-    // A private PulseAudio server whose only sink is a null sink, recorded at its monitor.
-    void oneSoundForEachBeep() {
+    // A private PulseAudio server whose only sink is a null sink, recorded at its monitor, hears
+    // Beeps beeps of the Qt host, readied first by prepareBeep() when prepared says so.
+    void hearBeeps(bool prepared) {
         const QString pulseaudio = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
         const QString pactl = QStandardPaths::findExecutable(QStringLiteral("pactl"));
         const QString parecord = QStandardPaths::findExecutable(QStringLiteral("parecord"));
@@ -161,6 +141,9 @@ private slots:
         qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
         constexpr int Beeps = 5;
         sorobina::QtHost host;
+        // At once after it: the first beep waits for the connection being made.
+        if (prepared)
+            host.prepareBeep();
         for (int i = 0; i < Beeps; ++i)
             host.beep();
 
@@ -179,6 +162,32 @@ private slots:
         events.kill();
         events.waitForFinished();
     }
+
+private slots:
+    void initTestCase() { QVERIFY(dir_.isValid()); }
+
+    void cleanupTestCase() {
+        if (server_.state() != QProcess::NotRunning) {
+            server_.kill();
+            server_.waitForFinished();
+        }
+    }
+
+    // Run with PULSE_SERVER naming a socket where no server listens: every beep returns at
+    // once, without a process or an error, through the toolkit's beep.
+    void harmlessWithoutSoundServer() {
+        QVERIFY(!qEnvironmentVariableIsEmpty("PULSE_SERVER"));
+        for (int i = 0; i < 50; ++i)
+            PlayBeep();
+        sorobina::QtHost host;
+        host.beep();
+        QCOMPARE(ChildProcesses(), 0);
+    }
+
+    // The first beep connects.
+    void oneSoundForEachBeep() { hearBeeps(false); }
+    // The connection is made in the background, as a run starts.
+    void oneSoundForEachPreparedBeep() { hearBeeps(true); }
 };
 
 QTEST_MAIN(TestBeep)

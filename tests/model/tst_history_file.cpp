@@ -141,6 +141,8 @@ void TestHistoryFile::foreignAndDamagedLinesDoNotRead_data() {
     QTest::newRow("start without offset") << with(19, 6, "");
     QTest::newRow("start with a letter") << with(0, 1, "x");
     QTest::newRow("unknown mode") << with(26, 6, "arcade");
+    QTest::newRow("mode with a known first letter") << with(26, 6, "nothing");
+    QTest::newRow("end with a known first letter") << with(53, 5, "ready");
     QTest::newRow("level 0") << with(33, 1, "0");
     QTest::newRow("level 4") << with(33, 1, "4");
     QTest::newRow("range 7") << with(35, 1, "7");
@@ -165,6 +167,10 @@ void TestHistoryFile::foreignAndDamagedLinesDoNotRead_data() {
         << QByteArray(practice).replace(50, 2, "6001");
     QTest::newRow("plus sign") << with(51, 1, "+1");
     QTest::newRow("blank") << with(51, 1, " 1");
+    QTest::newRow("lone minus") << with(51, 1, "-");
+    QTest::newRow("empty number") << with(51, 1, "");
+    // 2^32 + 1, which 32 bits would read as 1.
+    QTest::newRow("ten digits") << with(51, 1, "4294967297");
     QTest::newRow("spreadsheet's semicolons") << QByteArray(good).replace(',', ';');
 }
 

@@ -1,7 +1,9 @@
 #include "support/screen_case.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QTest>
+#include <QWidget>
 
 namespace sorobina::testing {
 
@@ -11,6 +13,18 @@ void NoWindowLeft::start() {
 
 void NoWindowLeft::check() const {
     QCOMPARE(QApplication::topLevelWidgets().size(), windows_);
+}
+
+MovesOnceShown::MovesOnceShown(QWidget& window) : QObject(&window) {
+    window.installEventFilter(this);
+}
+
+bool MovesOnceShown::eventFilter(QObject*, QEvent* event) {
+    if (event->type() == QEvent::Show)
+        shown_ = true;
+    else if (shown_ && event->type() == QEvent::Move)
+        ++moves;
+    return false;
 }
 
 void AppFolderCase::init() {

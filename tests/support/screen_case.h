@@ -6,9 +6,12 @@
 
 #include "support/test_files.h"
 
+#include <QObject>
 #include <QString>
 #include <QtGlobal>
 #include <memory>
+
+class QWidget;
 
 namespace sorobina::testing {
 
@@ -20,6 +23,19 @@ public:
 
 private:
     qsizetype windows_ = 0;
+};
+
+// Counts the moves that reach a window once it has been shown: a window placed before it is
+// shown gets none, one moved after it gets one.
+class MovesOnceShown : public QObject {
+public:
+    explicit MovesOnceShown(QWidget& window);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    int moves = 0;
+
+private:
+    bool shown_ = false;
 };
 
 // A fresh work folder holding an empty application folder "app", the current directory while

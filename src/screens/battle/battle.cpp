@@ -53,6 +53,8 @@ Battle::~Battle() = default;
 void Battle::StartBattle(GameMode mode) {
     BattleState& b = state_.battle;
     const Settings& s = state_.settings;
+    // Ready by the first question's beep, three seconds on.
+    host_.prepareBeep();
 
     b.Mode = mode;
     b.Input.clear();
@@ -61,11 +63,12 @@ void Battle::StartBattle(GameMode mode) {
     SetComCaption(AbortCaption);
     SetComReachable(false);
 
-    show();
+    // Placed before it is mapped, as the title screen is.
     if (!placed_) {
         CenterOnScreen(*this);
         placed_ = true;
     }
+    show();
     titleScreen_.hide();
 
     b.Phase = BattlePhase::Three;

@@ -116,8 +116,10 @@ void Entrance::Load() {
     ReadSettings(host_, state_.settings);
     LoadRecords(host_, state_);
     loaded_ = true;
-    show();
+    // Placed before it is mapped: a move after it would reach the window as a move and, under
+    // the pointer, an enter, each of them waking the idle title screen once it is drawn.
     CenterOnScreen(*this);
+    show();
 }
 
 void Entrance::ComsClick(std::int16_t index) {

@@ -3,6 +3,7 @@
 #include "screens/battle/picture_box.h"
 #include "screens/battle/question.h"
 #include "screens/look.h"
+#include "support/screen_case.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -80,10 +81,13 @@ void TestBattle::window() {
     QVERIFY(!b.Comm->testAttribute(Qt::WA_InputMethodEnabled));
     QCOMPARE(b.focusProxy(), b.Comm);
 
-    // Centred when first shown; where the player then puts it, it stays.
+    // Centred when first shown, and before it is; where the player then puts it, it stays.
+    const testing::MovesOnceShown moves(b);
     b.StartBattle(GameMode::Normal);
     const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
     QVERIFY((b.frameGeometry().center() - centre).manhattanLength() <= 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(moves.moves, 0);
     b.move(b.pos() + QPoint(30, 20));
     b.ComClick();
     b.ComClick();
@@ -193,6 +197,9 @@ void TestBattle::countDown() {
                                   : s.ContestLevel) = static_cast<std::int16_t>(level);
     rig.queueQuestion(3, 4);
     b.StartBattle(mode);
+    // The sound is readied as the run starts, three seconds before its first beep.
+    QCOMPARE(rig.host.journal.count(QStringLiteral("prepare beep")), 1);
+    QCOMPARE(rig.host.beeps, 0);
 
     const BattleState& st = rig.state.battle;
     QVERIFY(b.isVisible());

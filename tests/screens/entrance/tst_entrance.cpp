@@ -2,6 +2,7 @@
 #include "model/game_state.h"
 #include "screens/entrance/entrance.h"
 #include "screens/look.h"
+#include "support/screen_case.h"
 #include "support/test_files.h"
 
 #include <QGuiApplication>
@@ -48,6 +49,7 @@ void TestEntrance::loadWithNoFiles() {
     host.appFolder = dir_->path();
     GameState state;
     Entrance entrance(host, state);
+    const MovesOnceShown moves(entrance);
     entrance.Load();
     QCOMPARE(state.battle.Phase, BattlePhase::Idle);
     QCOMPARE(state.settings.NormalLevel, 1);
@@ -65,6 +67,9 @@ void TestEntrance::loadWithNoFiles() {
     QVERIFY(QDir(dir_->path()).entryList(QDir::Files).isEmpty());
     const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
     QVERIFY((entrance.frameGeometry().center() - centre).manhattanLength() <= 1);
+    // Centred before it is shown, so that nothing reaches the shown screen until the player acts.
+    QCoreApplication::processEvents();
+    QCOMPARE(moves.moves, 0);
 }
 
 void TestEntrance::loadReadsTheSettingsOverTheDefaults() {
