@@ -25,10 +25,10 @@ inline void RecordSpoken(QAccessibleEvent* event) {
         SpokenLines() << shown->text(QAccessible::Name);
 }
 
-// Records the lines from now on; with the bus of with_atspi.sh, once the bridge has found it.
-// False when it did not.
-inline bool RecordSpokenFromNowOn() {
-    QAccessible::installUpdateHandler(RecordSpoken);
+// Records the lines from now on through handler, RecordSpoken or one that calls it; with the bus
+// of with_atspi.sh, once the bridge has found it. False when it did not.
+inline bool RecordSpokenFromNowOn(QAccessible::UpdateHandler handler = RecordSpoken) {
+    QAccessible::installUpdateHandler(handler);
     return !qEnvironmentVariableIsSet("SOROBINA_ATSPI") ||
            QTest::qWaitFor([] { return QAccessible::isActive(); }, 60000);
 }

@@ -81,11 +81,7 @@ private slots:
 };
 
 void TestBattleReader::initTestCase() {
-    QAccessible::installUpdateHandler(Record);
-    // Qt tells of changes only while a screen reader's bus is there; with_atspi.sh provides
-    // one, and the bridge finds it once the event loop runs.
-    if (qEnvironmentVariableIsSet("SOROBINA_ATSPI"))
-        QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 10000);
+    QVERIFY(testing::RecordSpokenFromNowOn(Record));
 }
 
 void TestBattleReader::init() {
