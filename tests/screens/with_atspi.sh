@@ -17,8 +17,16 @@ export SOROBINA_ATSPI=1 QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 if [ -n "${ASAN_OPTIONS:-}" ]; then
   export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
 fi
+# The launcher makes the bus's socket at one name in the runtime folder (or ~/.cache without
+# one), removing whatever is there: runs side by side would take each other's bus. Each run has
+# folders of its own.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -m 700 "$work/run" "$work/cache"
+export XDG_RUNTIME_DIR=$work/run XDG_CACHE_HOME=$work/cache
 # A display number of its own: other suites start virtual displays at the same time.
-exec dbus-run-session -- bash -c '
+# shellcheck disable=SC2016  # the inner shell expands them
+dbus-run-session -- bash -c '
   "$0" --launch-immediately >/dev/null 2>&1 &
   bus=$!
   trap "kill $bus 2>/dev/null" EXIT
