@@ -198,13 +198,14 @@ Status ScriptedHost::appendFile(const QString& path, const QByteArray& header,
     return disk::appendFile(path, header, lines);
 }
 
-Status ScriptedHost::readFileInPieces(const QString& path,
-                                      const std::function<void(QByteArrayView)>& sink) {
+Status ScriptedHost::readFileInStretches(
+    const QString& path, const std::function<void(int count)>& split,
+    const std::function<void(int stretch, QByteArrayView piece)>& sink) {
     journal << QStringLiteral("read ") + path;
     Status s;
-    if (takeFailure(Op::ReadFileInPieces, s))
+    if (takeFailure(Op::ReadFileInStretches, s))
         return s;
-    return disk::readFileInPieces(path, sink);
+    return disk::readFileInStretches(path, stretches, stretchBytes, split, sink);
 }
 
 QDateTime ScriptedHost::localTime() {

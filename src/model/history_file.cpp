@@ -4,7 +4,9 @@
 #include "model/paths.h"
 
 #include <QString>
+#include <QtEndian>
 #include <array>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -86,8 +88,28 @@ std::optional<std::int32_t> Number(const char*& at, const char* end) {
     const char* const digits = p;
     // Unsigned, so that a longer run of digits, refused below, wraps instead of overflowing.
     std::uint32_t value = 0;
-    while (p != end && IsDigit(*p))
-        value = value * 10 + std::uint32_t(*p++ - '0');
+    if (end - p >= 8) {
+        // Eight bytes at once: where the digits end and what they add up to, without a
+        // branch on each digit, whose end a loop would mispredict on nearly every field.
+        const std::uint64_t values = qFromLittleEndian<quint64>(p) ^ 0x3030303030303030u;
+        // A byte's high half is left only by a byte that is no digit.
+        const std::uint64_t others =
+            (values | (values + 0x0606060606060606u)) & 0xF0F0F0F0F0F0F0F0u;
+        const int count = others ? std::countr_zero(others) / 8 : 8;
+        if (count > 0 && count < 8) {
+            // The digits to the top, so that the bytes below them read as leading zeros.
+            std::uint64_t v = values << (64 - 8 * count);
+            v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFu;
+            v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFu;
+            v = (v * 10000 + (v >> 32)) & 0xFFFFFFFFu;
+            value = std::uint32_t(v);
+            p += count;
+        }
+    }
+    if (p == digits) {
+        while (p != end && IsDigit(*p))
+            value = value * 10 + std::uint32_t(*p++ - '0');
+    }
     const auto count = p - digits;
     if (count == 0 || count > 9 || p == end || *p != ',')
         return std::nullopt;
@@ -144,7 +166,8 @@ QByteArray HistoryLine(const HistoryRow& row) {
     return line;
 }
 
-bool ParseHistoryFields(QByteArrayView line, HistoryRow& row, QByteArrayView& started) {
+bool ParseHistoryFields(QByteArrayView line, HistoryRow& row, QByteArrayView& started,
+                        qsizetype& restAt) {
     if (line.size() <= StampLength || line[StampLength] != ',' ||
         !IsTimeStamp(line.first(StampLength)))
         return false;
@@ -155,7 +178,37 @@ bool ParseHistoryFields(QByteArrayView line, HistoryRow& row, QByteArrayView& st
     const auto mode = modeField ? Word(ModeWords, *modeField) : std::nullopt;
     if (!mode)
         return false;
-    std::array<std::int32_t, 9> n{};
+    const auto level = Number(at, end);
+    const auto range = level ? Number(at, end) : std::nullopt;
+    if (!range)
+        return false;
+    // A practice run has no level.
+    const bool practice = *mode == PracticeWord;
+    if ((practice ? *level != 0 : *level < 1 || *level > 3) || *range < 0 ||
+        *range >= std::int32_t(NumberRanges.size()))
+        return false;
+    HistoryRow head;
+    head.mode = practice ? GameMode::Normal : static_cast<GameMode>(*mode);
+    head.practice = practice;
+    head.level = static_cast<std::uint8_t>(*level);
+    head.range = static_cast<std::uint8_t>(*range);
+    if (!ParseHistoryRest(QByteArrayView(at, end - at), head))
+        return false;
+    row = head;
+    started = line.first(StampLength);
+    restAt = at - line.data();
+    return true;
+}
+
+bool ParseHistoryFields(QByteArrayView line, HistoryRow& row, QByteArrayView& started) {
+    qsizetype restAt = 0;
+    return ParseHistoryFields(line, row, started, restAt);
+}
+
+bool ParseHistoryRest(QByteArrayView rest, HistoryRow& row) {
+    const char* at = rest.data();
+    const char* const end = rest.data() + rest.size();
+    std::array<std::int32_t, 7> n{};
     for (std::int32_t& value : n) {
         const auto number = Number(at, end);
         if (!number)
@@ -166,25 +219,18 @@ bool ParseHistoryFields(QByteArrayView line, HistoryRow& row, QByteArrayView& st
     if (!finish)
         return false;
 
-    const auto [level, range, question, sum, product, first, second, tenths, wrong] = n;
-    // A practice run has no level and its questions are answered or given up.
-    const bool practice = *mode == PracticeWord;
-    if (practice ? level != 0 || *finish == std::size_t(QuestionEnd::TimeOver)
-                 : level < 1 || level > 3)
+    const auto [question, sum, product, first, second, tenths, wrong] = n;
+    // A practice question is answered or given up.
+    if (row.practice && *finish == std::size_t(QuestionEnd::TimeOver))
         return false;
-    if (range < 0 || range >= std::int32_t(NumberRanges.size()) || question < 1 || tenths < 0 ||
-        tenths > LongestTenths(*mode, level) || wrong < 0)
+    const std::size_t mode = row.practice ? PracticeWord : std::size_t(row.mode);
+    if (question < 1 || tenths < 0 || tenths > LongestTenths(mode, row.level) || wrong < 0)
         return false;
-    const NumberRange& bounds = NumberRanges[static_cast<std::size_t>(range)];
+    const NumberRange& bounds = NumberRanges[row.range];
     if (first > second || first < bounds.Low || second > bounds.High || sum != first + second ||
         product != first * second)
         return false;
 
-    started = line.first(StampLength);
-    row.mode = practice ? GameMode::Normal : static_cast<GameMode>(*mode);
-    row.practice = practice;
-    row.level = static_cast<std::uint8_t>(level);
-    row.range = static_cast<std::uint8_t>(range);
     row.question = question;
     row.sum = static_cast<std::int16_t>(sum);
     row.product = static_cast<std::int16_t>(product);

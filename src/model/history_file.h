@@ -56,6 +56,13 @@ std::optional<HistoryRow> ParseHistoryLine(QByteArrayView line);
 // The same for a reader of many lines: row takes every field but started, which stays a view
 // into line, HistoryStampLength bytes long.
 bool ParseHistoryFields(QByteArrayView line, HistoryRow& row, QByteArrayView& started);
+// The same, with where the fields after the range begin: what comes before them decides the
+// row's start, mode, level and range alone.
+bool ParseHistoryFields(QByteArrayView line, HistoryRow& row, QByteArrayView& started,
+                        qsizetype& restAt);
+// The fields from the question on, of a row whose start, mode, level and range row holds;
+// row is left as it was unless they read.
+bool ParseHistoryRest(QByteArrayView rest, HistoryRow& row);
 
 // Where the history file of the application folder lies.
 QString HistoryPath(const QString& folder);

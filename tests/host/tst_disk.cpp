@@ -28,6 +28,8 @@ private slots:
     void onlyRegularFilesAreRead();
     void readLines_data();
     void readLines();
+    void readFileInStretches_data();
+    void readFileInStretches();
     void readFailuresGiveTheSystemsReason_data();
     void readFailuresGiveTheSystemsReason();
     void folderThatCannotBeEntered();
@@ -121,6 +123,60 @@ void TestDisk::onlyRegularFilesAreRead() {
     QVERIFY(!s.ok());
     QVERIFY(s.error().contains(QDir::toNativeSeparators(path)));
     QVERIFY(content.isEmpty());
+    // A history not begun yet is no failure; neither is the rest read.
+    bool split = false;
+    const Status stretched = disk::readFileInStretches(
+        path, 4, 1, [&split](int) { split = true; }, [](int, QByteArrayView) {});
+    QCOMPARE(stretched.ok(), kind == "missing");
+    QVERIFY(!split);
+}
+
+void TestDisk::readFileInStretches_data() {
+    QTest::addColumn<qint64>("size"); // -1: no file
+    QTest::addColumn<int>("most");
+    QTest::addColumn<qint64>("leastBytes");
+    QTest::addColumn<int>("count"); // 0: split never called
+
+    QTest::newRow("no file") << qint64{-1} << 4 << qint64{1} << 0;
+    QTest::newRow("empty") << qint64{0} << 4 << qint64{1} << 1;
+    QTest::newRow("too short for two") << qint64{11} << 4 << qint64{6} << 1;
+    QTest::newRow("by length") << qint64{11} << 8 << qint64{3} << 3;
+    QTest::newRow("no more than most") << qint64{11} << 4 << qint64{1} << 4;
+    QTest::newRow("a byte each") << qint64{5} << 8 << qint64{1} << 5;
+    QTest::newRow("several pieces each") << 3 * disk::PieceBytes + 7 << 3 << qint64{1} << 3;
+}
+
+// The stretches follow one another without a gap or a byte twice, each as long as the others
+// give or take a byte, and each stretch's pieces come in order.
+void TestDisk::readFileInStretches() {
+    QFETCH(qint64, size);
+    QFETCH(int, most);
+    QFETCH(qint64, leastBytes);
+    QFETCH(int, count);
+    const QString path = dir_.filePath("stretches.csv");
+    QByteArray content;
+    for (qint64 i = 0; i < size; ++i)
+        content += char('a' + i % 23);
+    if (size >= 0)
+        QVERIFY(Put(path, content));
+
+    int splitInto = 0;
+    std::vector<QByteArray> stretches;
+    const Status s = disk::readFileInStretches(
+        path, most, leastBytes,
+        [&](int n) {
+            splitInto = n;
+            stretches.resize(std::size_t(n));
+        },
+        [&](int stretch, QByteArrayView piece) { stretches[std::size_t(stretch)] += piece; });
+    QVERIFY(s.ok());
+    QCOMPARE(splitInto, count);
+    QByteArray joined;
+    for (const QByteArray& stretch : stretches) {
+        QVERIFY(std::abs(stretch.size() - stretches.front().size()) <= 1);
+        joined += stretch;
+    }
+    QCOMPARE(joined, content);
 }
 
 void TestDisk::readLines_data() {

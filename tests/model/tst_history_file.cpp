@@ -77,6 +77,8 @@ private slots:
     void lines();
     void foreignAndDamagedLinesDoNotRead_data();
     void foreignAndDamagedLinesDoNotRead();
+    void numbersOfEveryLength_data();
+    void numbersOfEveryLength();
     void timeStamps_data();
     void timeStamps();
     void lastLineWithoutItsLineEnd_data();
@@ -126,6 +128,34 @@ void TestHistoryFile::lines() {
     QCOMPARE(*read, row);
 }
 
+void TestHistoryFile::numbersOfEveryLength_data() {
+    QTest::addColumn<QByteArray>("question");
+    QTest::addColumn<QByteArray>("tenths");
+    QTest::addColumn<std::int32_t>("questionRead");
+    QTest::addColumn<std::int32_t>("tenthsRead");
+    // Up to seven digits with eight bytes to read, and longer ones, and ones near the line's end.
+    QTest::newRow("one digit") << QByteArray("3") << QByteArray("9") << 3 << 9;
+    QTest::newRow("five digits") << QByteArray("12345") << QByteArray("30000") << 12345 << 30000;
+    QTest::newRow("seven digits") << QByteArray("1234567") << QByteArray("0000023") << 1234567
+                                  << 23;
+    QTest::newRow("eight digits") << QByteArray("12345678") << QByteArray("00000023") << 12345678
+                                  << 23;
+    QTest::newRow("nine digits") << QByteArray("123456789") << QByteArray("000000023") << 123456789
+                                 << 23;
+}
+
+void TestHistoryFile::numbersOfEveryLength() {
+    QFETCH(QByteArray, question);
+    QFETCH(QByteArray, tenths);
+    QFETCH(std::int32_t, questionRead);
+    QFETCH(std::int32_t, tenthsRead);
+    const auto row = ParseHistoryLine("2026-12-20T09:41:07+09:00,contest,1,1," + question +
+                                      ",7,12,3,4," + tenths + ",1,right");
+    QVERIFY(row);
+    QCOMPARE(row->question, questionRead);
+    QCOMPARE(row->tenths, tenthsRead);
+}
+
 void TestHistoryFile::foreignAndDamagedLinesDoNotRead_data() {
     QTest::addColumn<QByteArray>("line");
     const QByteArray good = "2026-12-20T09:41:07+09:00,normal,1,1,3,7,12,3,4,23,1,right";
@@ -171,6 +201,9 @@ void TestHistoryFile::foreignAndDamagedLinesDoNotRead_data() {
     QTest::newRow("empty number") << with(51, 1, "");
     // 2^32 + 1, which 32 bits would read as 1.
     QTest::newRow("ten digits") << with(51, 1, "4294967297");
+    // The bytes just above the digits, ':' to '?', are no digits either.
+    QTest::newRow("a colon among the digits") << with(48, 2, "2:3");
+    QTest::newRow("a question mark after a digit") << with(48, 2, "2?");
     QTest::newRow("spreadsheet's semicolons") << QByteArray(good).replace(',', ';');
 }
 
