@@ -194,7 +194,8 @@ bool ParseHistoryFields(QByteArrayView line, HistoryRow& row, QByteArrayView& st
     head.range = static_cast<std::uint8_t>(*range);
     if (!ParseHistoryRest(QByteArrayView(at, end - at), head))
         return false;
-    row = head;
+    head.started = std::move(row.started); // which this reader leaves alone
+    row = std::move(head);
     started = line.first(StampLength);
     restAt = at - line.data();
     return true;
