@@ -1,12 +1,16 @@
 #include "screens/look.h"
 
 #include <QAbstractButton>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <QWindow>
 
@@ -48,6 +52,29 @@ QFont ScreenFont(const char16_t* face, qreal points, bool bold, bool italic) {
     font.setBold(bold);
     font.setItalic(italic);
     return font;
+}
+
+QFont FontForText(const QFont& font, const QString& text) {
+    // The face Qt merges the others into: the first installed of the family and its
+    // substitutes. Alone, Qt may match another to the script it draws first.
+    const QStringList installed = QFontDatabase::families();
+    QString face;
+    for (const QString& family : QStringList{font.family()} + QFont::substitutes(font.family())) {
+        if (installed.contains(family, Qt::CaseInsensitive)) {
+            face = family;
+            break;
+        }
+    }
+    QFont alone = font;
+    alone.setStyleStrategy(QFont::NoFontMerging);
+    if (face.isEmpty() || QFontInfo(alone).family().compare(face, Qt::CaseInsensitive) != 0)
+        return font;
+    const QFontMetrics metrics(alone);
+    for (const char32_t character : text.toUcs4()) {
+        if (!metrics.inFontUcs4(character))
+            return font;
+    }
+    return alone;
 }
 
 void SetBackColor(QWidget& widget, const QColor& color) {

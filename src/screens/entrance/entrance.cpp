@@ -29,7 +29,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QRect 
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setGeometry(geometry);
-    label->setFont(font);
+    label->setFont(FontForText(font, text));
     return label;
 }
 
@@ -91,10 +91,11 @@ Entrance::Entrance(Host& host, GameState& state)
     }};
     const QFont buttonFont = ScreenFont(PGothic, 24);
     for (std::size_t i = 0; i < buttons.size(); ++i) {
-        auto* button = new QPushButton(QString::fromUtf16(buttons[i].caption), this);
+        const QString caption = QString::fromUtf16(buttons[i].caption);
+        auto* button = new QPushButton(caption, this);
         button->setObjectName(QStringLiteral("Coms(%1)").arg(i));
         button->setGeometry(TwipsRect(buttons[i].left, buttons[i].top, 3135, 735));
-        button->setFont(buttonFont);
+        button->setFont(FontForText(buttonFont, caption));
         connect(button, &QPushButton::clicked, this,
                 [this, i] { ComsClick(static_cast<std::int16_t>(i)); });
         Coms[i] = button;
