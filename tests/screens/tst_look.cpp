@@ -1,14 +1,16 @@
 // The font of a text that never changes: drawn from its face alone when that face is installed
-// and holds the whole text, and looking the same either way, with the game's substitutions of
-// the Windows faces.
+// and holds the whole text, unshaped only where shaping would change nothing, and looking the
+// same either way, with the game's substitutions of the Windows faces.
 
 #include "host/fonts.h"
 #include "screens/look.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QImage>
 #include <QLabel>
+#include <QRawFont>
 #include <QTest>
 
 using namespace sorobina;
@@ -31,6 +33,8 @@ private slots:
     void initTestCase();
     void fontForTextAloneWhenItsFaceHoldsTheText_data();
     void fontForTextAloneWhenItsFaceHoldsTheText();
+    void fontForTextShapedWhereShapingMatters_data();
+    void fontForTextShapedWhereShapingMatters();
     void fontForTextLooksTheSame_data();
     void fontForTextLooksTheSame();
 };
@@ -69,6 +73,32 @@ void TestLook::fontForTextAloneWhenItsFaceHoldsTheText() {
     QCOMPARE(chosen.italic(), font.italic());
     if (!alone)
         QCOMPARE(chosen, font);
+}
+
+void TestLook::fontForTextShapedWhereShapingMatters_data() {
+    QTest::addColumn<QFont>("font");
+    QTest::addColumn<QString>("text");
+
+    // A kana with the combining voiced sound mark, which a face may compose into one glyph.
+    QTest::newRow("a combining mark") << ScreenFont(PGothic, 24) << QStringLiteral("か\u3099");
+    QTest::newRow("a modifier symbol") << ScreenFont(PGothic, 24) << QStringLiteral("˥˩");
+    // A face that places glyphs by its positioning table (kerning, marks).
+    for (const QString& family : QFontDatabase::families()) {
+        QFont placed(family);
+        placed.setPointSize(24);
+        if (!QRawFont::fromFont(placed).fontTable("GPOS").isEmpty()) {
+            QTest::newRow("a face that places its glyphs") << placed << QStringLiteral("AVAWAY");
+            break;
+        }
+    }
+}
+
+void TestLook::fontForTextShapedWhereShapingMatters() {
+    QFETCH(QFont, font);
+    QFETCH(QString, text);
+
+    QVERIFY(!(FontForText(font, text).styleStrategy() & QFont::PreferNoShaping));
+    QCOMPARE(Drawn(text, FontForText(font, text)), Drawn(text, font));
 }
 
 void TestLook::fontForTextLooksTheSame_data() {
