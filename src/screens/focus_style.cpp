@@ -46,7 +46,27 @@ void FocusStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
             PaintRing(*painter, widget->rect());
         return;
     }
+    // Fusion keeps the bevel it drew under a key that holds the palette's identity, and every
+    // widget under a window with colours of its own has a palette of its own: buttons of one
+    // size and colours share one picture, and one drawing, once their palettes are one.
+    if (element == PE_PanelButtonCommand) {
+        if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
+            QStyleOptionButton shared(*button);
+            shared.palette = SharedPalette(button->palette);
+            QProxyStyle::drawPrimitive(element, &shared, painter, widget);
+            return;
+        }
+    }
     QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+const QPalette& FocusStyle::SharedPalette(const QPalette& palette) const {
+    for (const QPalette& known : palettes_) {
+        if (known == palette && known.currentColorGroup() == palette.currentColorGroup())
+            return known;
+    }
+    palettes_.append(palette);
+    return palettes_.constLast();
 }
 
 void PaintFocusRing(QPainter& painter, const QRect& rect) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPalette>
 #include <QProxyStyle>
 
 class QPainter;
@@ -20,6 +22,12 @@ public:
                      const QWidget* widget) const override;
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override;
+
+private:
+    // One palette for each set of colours the buttons were drawn in.
+    const QPalette& SharedPalette(const QPalette& palette) const;
+
+    mutable QList<QPalette> palettes_;
 };
 
 // Draws the focus ring just inside rect, as a button that has the focus shows it.

@@ -1,14 +1,22 @@
 #include "screens/look.h"
 
 #include <QAbstractButton>
+#include <QByteArray>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QList>
 #include <QPalette>
 #include <QPushButton>
+#include <QRawFont>
 #include <QScreen>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <QWindow>
+#include <QtEndian>
 
 namespace sorobina {
 
@@ -36,6 +44,35 @@ protected:
     }
 };
 
+// Whether face draws text the same without shaping: it moves no glyph (no GPOS or kern table)
+// and substitutes none by default but marks and modifier symbols composed with what they
+// follow (ccmp), of which text has none, or the forms of vertical text.
+bool ShapingChangesNothing(const QRawFont& face, const QString& text) {
+    if (!face.fontTable("GPOS").isEmpty() || !face.fontTable("kern").isEmpty())
+        return false;
+    for (const QChar character : text) {
+        if (character.isMark() || character.category() == QChar::Symbol_Modifier)
+            return false;
+    }
+    const QByteArray gsub = face.fontTable("GSUB");
+    if (gsub.isEmpty())
+        return true;
+    const auto word = [&gsub](qsizetype at) {
+        return at >= 0 && at + 2 <= gsub.size() ? qFromBigEndian<quint16>(gsub.constData() + at)
+                                                : -1;
+    };
+    const int features = word(6);
+    const int count = word(features);
+    if (features < 0 || count < 0 || features + 2 + 6 * count > gsub.size())
+        return false;
+    static const QList<QByteArray> harmless = {"ccmp", "vert", "vrt2", "vkna", "vrtr"};
+    for (int i = 0; i < count; ++i) {
+        if (!harmless.contains(gsub.mid(features + 2 + 6 * i, 4)))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QRect TwipsRect(int left, int top, int width, int height) {
@@ -48,6 +85,32 @@ QFont ScreenFont(const char16_t* face, qreal points, bool bold, bool italic) {
     font.setBold(bold);
     font.setItalic(italic);
     return font;
+}
+
+QFont FontForText(const QFont& font, const QString& text) {
+    // The face Qt merges the others into: the first installed of the family and its
+    // substitutes. Alone, Qt may match another to the script it draws first.
+    const QStringList installed = QFontDatabase::families();
+    QString face;
+    for (const QString& family : QStringList{font.family()} + QFont::substitutes(font.family())) {
+        if (installed.contains(family, Qt::CaseInsensitive)) {
+            face = family;
+            break;
+        }
+    }
+    QFont alone = font;
+    alone.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferNoShaping));
+    if (face.isEmpty() || QFontInfo(alone).family().compare(face, Qt::CaseInsensitive) != 0)
+        return font;
+    const QFontMetrics metrics(alone);
+    for (const char32_t character : text.toUcs4()) {
+        if (!metrics.inFontUcs4(character))
+            return font;
+    }
+    // Unshaped where shaping would change nothing, which leaves out the shaping library too.
+    if (!ShapingChangesNothing(QRawFont::fromFont(alone), text))
+        alone.setStyleStrategy(QFont::NoFontMerging);
+    return alone;
 }
 
 void SetBackColor(QWidget& widget, const QColor& color) {

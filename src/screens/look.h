@@ -27,6 +27,12 @@ inline constexpr const char16_t* FixedSys = u"FixedSys";
 inline constexpr const char16_t* SystemFace = u"System";
 
 QFont ScreenFont(const char16_t* face, qreal points, bool bold = false, bool italic = false);
+// font for a text that never changes: when the face font is drawn from is installed and holds
+// every character of text, the same font drawn from that face alone, and unshaped where
+// shaping would change nothing. The text looks the same, and Qt no longer looks up faces to
+// fall back on, as it does for each script of the text the first time it draws it
+// (milliseconds at start-up), nor brings in the shaping library (half a megabyte).
+QFont FontForText(const QFont& font, const QString& text);
 
 void SetBackColor(QWidget& widget, const QColor& color);
 QColor BackColor(const QWidget& widget);

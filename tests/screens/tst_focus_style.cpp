@@ -1,14 +1,20 @@
 // The focus ring of the game's style on each kind of button: drawn while the button has the
-// focus, however it came there, and nothing changed while it has not. Run at the normal scale
-// and, by ctest, at twice it (QT_SCALE_FACTOR=2).
+// focus, however it came there, and nothing changed while it has not; and buttons of the same
+// colours drawn from one palette. Run at the normal scale and, by ctest, at twice it
+// (QT_SCALE_FACTOR=2).
 
 #include "screen_by_name.h"
 #include "screens/focus_style.h"
 #include "screens/label_button.h"
+#include "screens/look.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QImage>
+#include <QProxyStyle>
+#include <QPushButton>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -38,6 +44,21 @@ QImage Picture(QWidget& control) {
     return control.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+// Fusion under the game's style, noting the palette that each button's bevel is drawn from.
+class BevelPalettes : public QProxyStyle {
+public:
+    BevelPalettes() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element == PE_PanelButtonCommand)
+            keys.insert(widget->objectName(), option->palette.cacheKey());
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
+    mutable QHash<QString, qint64> keys;
+};
+
 } // namespace
 
 class TestFocusStyle : public QObject {
@@ -46,6 +67,8 @@ private slots:
     void initTestCase();
     void ringWithTheFocusAlone_data();
     void ringWithTheFocusAlone();
+    void bevelsOfOneColourShareAPalette_data();
+    void bevelsOfOneColourShareAPalette();
 
 private:
     QTemporaryDir folder_;
@@ -137,6 +160,48 @@ void TestFocusStyle::ringWithTheFocusAlone() {
         target->setStyle(nullptr);
         QCOMPARE(plain, before);
     }
+}
+
+void TestFocusStyle::bevelsOfOneColourShareAPalette_data() {
+    QTest::addColumn<QColor>("secondColour");
+    QTest::addColumn<bool>("secondEnabled");
+    QTest::addColumn<bool>("shared");
+
+    const QColor window(192, 192, 255);
+    QTest::newRow("the window's colours") << window << true << true;
+    QTest::newRow("colours of its own") << QColor(255, 255, 0) << true << false;
+    QTest::newRow("the same colours, disabled") << window << false << false;
+}
+
+void TestFocusStyle::bevelsOfOneColourShareAPalette() {
+    QFETCH(QColor, secondColour);
+    QFETCH(bool, secondEnabled);
+    QFETCH(bool, shared);
+
+    FocusStyle style;
+    auto* seen = new BevelPalettes;
+    style.setBaseStyle(seen);
+    QWidget window;
+    SetBackColor(window, QColor(192, 192, 255));
+    QPushButton first(QStringLiteral("1"), &window);
+    QPushButton second(QStringLiteral("2"), &window);
+    first.setObjectName(QStringLiteral("first"));
+    second.setObjectName(QStringLiteral("second"));
+    SetBackColor(second, secondColour);
+    second.setEnabled(secondEnabled);
+    for (QPushButton* button : {&first, &second}) {
+        button->setStyle(&style);
+        button->resize(120, 40);
+        Picture(*button);
+    }
+
+    // Each button has a palette of its own, as every widget in a window with colours has.
+    QVERIFY(first.palette().cacheKey() != second.palette().cacheKey());
+    QVERIFY(seen->keys.contains(QStringLiteral("first")));
+    QVERIFY(seen->keys.contains(QStringLiteral("second")));
+    QCOMPARE(seen->keys.value(QStringLiteral("first")) ==
+                 seen->keys.value(QStringLiteral("second")),
+             shared);
 }
 
 QTEST_MAIN(TestFocusStyle)

@@ -11,11 +11,12 @@
 
 #include <QCloseEvent>
 #include <QIcon>
-#include <QImageReader>
+#include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <QResource>
 #include <QScopedValueRollback>
 #include <QTimer>
 
@@ -28,8 +29,19 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QRect 
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setGeometry(geometry);
-    label->setFont(font);
+    label->setFont(FontForText(font, text));
     return label;
+}
+
+// The pixels of sorobina.png as its reader gives them (resources/icon-pixels.py), taken as
+// they are: a PNG would bring in the PNG library and its inflating before the first paint.
+QIcon WindowIcon() {
+    constexpr int side = 64;
+    const QResource pixels(QStringLiteral(":/sorobina.rgba64"));
+    if (pixels.size() != side * side * 8)
+        return {};
+    const QImage image(pixels.data(), side, side, side * 8, QImage::Format_RGBA64);
+    return QIcon(QPixmap::fromImage(image));
 }
 
 } // namespace
@@ -38,10 +50,7 @@ Entrance::Entrance(Host& host, GameState& state)
     : host_(host), state_(state), battle_(host, state, *this) {
     setObjectName(QStringLiteral("Entrance"));
     setWindowTitle(QStringLiteral("Sorobina For Windows"));
-    // Named as PNG, so the reader does not load every image plugin to ask which one reads it.
-    QImageReader icon(QStringLiteral(":/sorobina.png"), "png");
-    icon.setAutoDetectImageFormat(false);
-    setWindowIcon(QIcon(QPixmap::fromImage(icon.read())));
+    setWindowIcon(WindowIcon());
     MakeFixedWindow(*this, 6615, 5895);
     SetBackColor(*this, QColor(192, 192, 255));
 
@@ -82,10 +91,11 @@ Entrance::Entrance(Host& host, GameState& state)
     }};
     const QFont buttonFont = ScreenFont(PGothic, 24);
     for (std::size_t i = 0; i < buttons.size(); ++i) {
-        auto* button = new QPushButton(QString::fromUtf16(buttons[i].caption), this);
+        const QString caption = QString::fromUtf16(buttons[i].caption);
+        auto* button = new QPushButton(caption, this);
         button->setObjectName(QStringLiteral("Coms(%1)").arg(i));
         button->setGeometry(TwipsRect(buttons[i].left, buttons[i].top, 3135, 735));
-        button->setFont(buttonFont);
+        button->setFont(FontForText(buttonFont, caption));
         connect(button, &QPushButton::clicked, this,
                 [this, i] { ComsClick(static_cast<std::int16_t>(i)); });
         Coms[i] = button;

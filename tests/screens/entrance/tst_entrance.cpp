@@ -5,8 +5,12 @@
 #include "support/screen_case.h"
 #include "support/test_files.h"
 
+#include <QColorSpace>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -26,6 +30,7 @@ private slots:
     void modeButtonsStartTheirMode_data();
     void modeButtonsStartTheirMode();
     void window();
+    void windowIconIsTheIconPicture();
     void controls_data();
     void controls();
     void indexOutsideTheMenuDoesNothing_data();
@@ -133,6 +138,22 @@ void TestEntrance::window() {
     QCOMPARE(entrance.minimumSize(), entrance.maximumSize());
     QVERIFY(!(entrance.windowFlags() & Qt::WindowMinMaxButtonsHint));
     QCOMPARE(BackColor(entrance), QColor(192, 192, 255));
+}
+
+void TestEntrance::windowIconIsTheIconPicture() {
+    ScriptedHost host;
+    GameState state;
+    Entrance entrance(host, state);
+    // The picture as the PNG reader gives it, pixel for pixel (the test's own copy of it). Its
+    // colour space goes with the PNG alone: nothing converts the colours of a window icon.
+    QImage picture(QStringLiteral(":/test/sorobina.png"));
+    QVERIFY(!picture.isNull());
+    picture.setColorSpace(QColorSpace());
+    const QImage shown = entrance.windowIcon().pixmap(picture.size()).toImage();
+    const QImage expected = QPixmap::fromImage(picture).toImage();
+    QCOMPARE(shown.size(), picture.size());
+    QCOMPARE(shown.format(), expected.format());
+    QCOMPARE(shown, expected);
 }
 
 void TestEntrance::controls_data() {
