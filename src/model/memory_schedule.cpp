@@ -1,0 +1,91 @@
+#include "model/memory_schedule.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace sorobina {
+
+namespace {
+
+// FSRS-6's published default weights w0..w20.
+constexpr std::array<double, 21> W = {0.212,  1.2931, 2.3065, 8.2956, 6.4133, 0.8334, 3.0194,
+                                      0.001,  1.8722, 0.1666, 0.796,  1.4835, 0.0614, 0.2629,
+                                      1.6483, 0.6014, 1.8729, 0.5425, 0.0912, 0.0658, 0.1542};
+constexpr double LeastStability = 0.001;
+constexpr double MostStability = 36500;
+
+// ts-fsrs rounds most of its steps to eight decimals (JavaScript's toFixed(8)).
+double Round8(double value) {
+    return std::round(value * 1e8) / 1e8;
+}
+
+double Clamp(double value, double low, double high) {
+    return std::min(std::max(value, low), high);
+}
+
+// f = 0.9^(−1/w20) − 1, so that R is 0.9 after S days.
+const double Factor = Round8(std::exp(std::log(0.9) / -W[20]) - 1);
+
+double InitialDifficulty(Grade grade) {
+    return Round8(W[4] - std::exp((int(grade) - 1) * W[5]) + 1);
+}
+
+double RecallStability(double d, double s, double r, Grade grade) {
+    const double hardPenalty = grade == Grade::Hard ? W[15] : 1;
+    const double easyBonus = grade == Grade::Easy ? W[16] : 1;
+    return Round8(Clamp(s * (1 + std::exp(W[8]) * (11 - d) * std::pow(s, -W[9]) *
+                                     (std::exp((1 - r) * W[10]) - 1) * hardPenalty * easyBonus),
+                        LeastStability, MostStability));
+}
+
+double ForgetStability(double d, double s, double r) {
+    return Round8(Clamp(W[11] * std::pow(d, -W[12]) * (std::pow(s + 1, W[13]) - 1) *
+                            std::exp((1 - r) * W[14]),
+                        LeastStability, MostStability));
+}
+
+double SameDayStability(double s, Grade grade) {
+    const double growth = std::pow(s, -W[19]) * std::exp(W[17] * (int(grade) - 3 + W[18]));
+    return Round8(Clamp(s * (grade >= Grade::Good ? std::max(growth, 1.0) : growth), LeastStability,
+                        MostStability));
+}
+
+double NextDifficulty(double d, Grade grade) {
+    const double delta = -W[6] * (int(grade) - 3);
+    const double next = d + Round8(delta * (10 - d) / 9);
+    return Clamp(Round8(W[7] * InitialDifficulty(Grade::Easy) + (1 - W[7]) * next), 1, 10);
+}
+
+} // namespace
+
+Grade GradeOf(const HistoryRow& row) {
+    if (row.wrong > 0 || row.end != QuestionEnd::Right)
+        return Grade::Again;
+    if (row.tenths > GoodTenths)
+        return Grade::Hard;
+    return row.tenths > EasyTenths ? Grade::Good : Grade::Easy;
+}
+
+double Retrievability(double stability, std::int32_t days) {
+    return Round8(std::pow(1 + Factor * std::max(days, 0) / stability, -W[20]));
+}
+
+MemoryState NextMemory(const MemoryState& state, std::int32_t days, Grade grade) {
+    if (!state.asked())
+        return {std::max(W[std::size_t(grade) - 1], 0.1), Clamp(InitialDifficulty(grade), 1, 10)};
+    const double s = state.stability;
+    const double d = state.difficulty;
+    double stability = 0;
+    if (days <= 0) {
+        stability = SameDayStability(s, grade);
+    } else {
+        const double r = Retrievability(s, days);
+        stability = grade == Grade::Again ? Clamp(Round8(s / std::exp(W[17] * W[18])),
+                                                  LeastStability, ForgetStability(d, s, r))
+                                          : RecallStability(d, s, r, grade);
+    }
+    return {stability, NextDifficulty(d, grade)};
+}
+
+} // namespace sorobina
