@@ -37,6 +37,10 @@ QString ListName(GameMode mode, int level) {
            QString::fromUtf16(units[m]);
 }
 
+// Where the notes stand alone, and where they stand below the due reviews.
+const QRect NotesAlone = TwipsRect(240, 5340, 2055, 600);
+const QRect NotesBelow = TwipsRect(240, 5700, 2055, 300);
+
 // The mark of a pair whose last asking had a wrong answer, as the map shows it.
 const QString WrongMark = QStringLiteral("■");
 
@@ -97,8 +101,10 @@ History::History(Host& host, GameState& state, GameMode mode, int level, QWidget
     Label2 = MakeLabel(this, "Label2", u"遅いペア", TwipsRect(4320, 2760, 2295, 1380), 10);
     Label3 = MakeLabel(this, "Label3", u"件数", TwipsRect(4320, 4200, 2295, 1140), 10);
 
-    Label4 = MakeLabel(this, "Label4", u"お知らせ", TwipsRect(240, 5340, 2055, 600), 9);
+    Label4 = MakeLabel(this, "Label4", u"お知らせ", NotesAlone, 9);
     SetForeColor(*Label4, QColor(255, 0, 0));
+    Label6 = MakeLabel(this, "Label6", u"今日の復習", TwipsRect(240, 5400, 2055, 495), 11);
+    Label6->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     Renshu = MakePushButton(this, QStringLiteral("Renshu"), QStringLiteral("苦手を練習"),
                             TwipsRect(2400, 5400, 2055, 495));
@@ -120,6 +126,7 @@ History::History(Host& host, GameState& state, GameMode mode, int level, QWidget
 }
 
 void History::Reload() {
+    today_ = DayNumber(host_.localTime().date());
     read_ = sorobina::ReadHistory(host_, summary_);
     failures_ += state_.historyFailures;
     state_.historyFailures.clear();
@@ -128,7 +135,7 @@ void History::Reload() {
 
 void History::ShowRange() {
     points = PlotPoints(summary_.runsOf(mode_, level_, range_), mode_);
-    cells = MapCells(summary_.ranges[range_], range_);
+    cells = MapCells(summary_.ranges[range_], range_, today_);
     slowest = SlowestPairs(cells, 5);
     classes = CountClasses(cells);
 
@@ -141,12 +148,14 @@ void History::ShowRange() {
     std::int64_t questions = 0;
     for (const MapCell& cell : cells)
         questions += cell.asked;
-    QString counts = QStringLiteral("対局 %1 回\n問題 %2 問\n覚えた %3・まだ %4\n未出題 %5")
-                         .arg(points.size())
-                         .arg(questions)
-                         .arg(classes.known)
-                         .arg(classes.notYetKnown)
-                         .arg(classes.fresh);
+    QString counts =
+        QStringLiteral("対局 %1 回\n問題 %2 問\n覚えた %3・復習 %4・まだ %5・未出題 %6")
+            .arg(points.size())
+            .arg(questions)
+            .arg(classes.known)
+            .arg(classes.due)
+            .arg(classes.notYetKnown)
+            .arg(classes.fresh);
     if (summary_.skippedLines > 0)
         counts += QStringLiteral("\n読めない行 %1").arg(summary_.skippedLines);
     Label3->setText(counts);
@@ -157,8 +166,13 @@ void History::ShowRange() {
                           .arg(QLatin1String(HistoryFileName), read_.error()));
     Label4->setText(notes.join(QLatin1Char('\n')));
     Label4->setToolTip(Label4->text());
+    Label6->setText(classes.due > 0 ? QStringLiteral("今日の復習 %1 組").arg(classes.due)
+                                    : QString());
+    Label6->setVisible(classes.due > 0);
+    Label4->setGeometry(classes.due > 0 ? NotesBelow : NotesAlone);
+    Renshu->setAccessibleDescription(Label6->text());
 
-    for (QLabel* label : {Label1, Label2, Label3, Label4, Label5})
+    for (QLabel* label : {Label1, Label2, Label3, Label4, Label5, Label6})
         label->setAccessibleDescription(label->text());
 }
 

@@ -42,6 +42,7 @@ public:
     QLabel* Label2;     // the slowest pairs
     QLabel* Label3;     // how many runs, questions and pairs of each class
     QLabel* Label4;     // what could not be read or written
+    QLabel* Label6;     // 「今日の復習 3 組」 beside 苦手を練習, while pairs are due
     QPushButton* Renshu;
     QPushButton* Closer;
 
@@ -60,6 +61,7 @@ private:
     GameMode mode_;
     int level_;
     std::uint8_t range_;
+    std::int32_t today_ = 0; // as DayNumber gives it
     HistorySummary summary_;
     Status read_;
     // Runs that could not be written, taken from the game state to be said here.

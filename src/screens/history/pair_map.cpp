@@ -5,6 +5,7 @@
 #include "screens/look.h"
 
 #include <QAccessible>
+#include <QDate>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLinearGradient>
@@ -42,6 +43,19 @@ void DrawMark(QPainter& painter, const QRect& box, int size) {
                      QColor(0, 0, 0));
 }
 
+// The ring of a pair whose review is due: a black circle inside its box, half a cell of size
+// wide.
+void DrawRing(QPainter& painter, const QRect& box, int size) {
+    const int ring = std::max(4, size / 2);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0, 0, 0), std::max(1, size / 10)));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(QRectF(box.center().x() + 0.5 - ring / 2.0,
+                               box.center().y() + 0.5 - ring / 2.0, ring, ring));
+    painter.restore();
+}
+
 QString Seconds(double tenths) {
     return QString::number(tenths / 10.0, 'f', 1);
 }
@@ -61,18 +75,21 @@ void PairMap::setCells(std::vector<MapCell> cells, std::uint8_t rangeIndex) {
     double slowest = 0;
     int asked = 0;
     int marked = 0;
+    int due = 0;
     for (const MapCell& cell : cells_) {
         if (cell.medianTenths)
             slowest = std::max(slowest, *cell.medianTenths);
         asked += cell.asked > 0;
         marked += cell.lastWrong;
+        due += cell.state == PairClass::Due;
     }
     scaleSeconds_ = std::max(1, int(std::ceil(slowest / 10.0)));
     setAccessibleDescription(
-        QStringLiteral("%1 組のうち出題 %2 組、前回誤答 %3 組、目盛り 0 から %4 秒")
+        QStringLiteral("%1 組のうち出題 %2 組、前回誤答 %3 組、復習 %4 組、目盛り 0 から %5 秒")
             .arg(cells_.size())
             .arg(asked)
             .arg(marked)
+            .arg(due)
             .arg(scaleSeconds_));
     chosen_.reset();
     update();
@@ -121,7 +138,11 @@ QString PairMap::CellText(const MapCell& cell) {
         return text;
     text += cell.medianTenths ? QStringLiteral("、中央値 %1 秒").arg(Seconds(*cell.medianTenths))
                               : QStringLiteral("、中央値 なし");
-    return text + QStringLiteral("、誤答 %1").arg(cell.wrong);
+    return text + QStringLiteral("、誤答 %1、次の復習 %2")
+                      .arg(cell.wrong)
+                      .arg(QDate(1970, 1, 1)
+                               .addDays(cell.nextReview)
+                               .toString(QStringLiteral("yyyy-MM-dd")));
 }
 
 std::optional<MapCell> PairMap::ChosenCell() const {
@@ -184,9 +205,10 @@ PairMap::Legend PairMap::LegendBoxes() const {
     const int left = Labels + count_ * size + 8;
     const int box = std::clamp(size, 12, 24);
     const int bottom = Labels + std::max(count_ * size, 80);
-    const QRect mark(left, bottom - box, box, box);
+    const QRect due(left, bottom - box, box, box);
+    const QRect mark(left, due.top() - 6 - box, box, box);
     const QRect grey(left, mark.top() - 6 - box, box, box);
-    return {QRect(left, Labels, 12, grey.top() - 8 - Labels), grey, mark};
+    return {QRect(left, Labels, 12, grey.top() - 8 - Labels), grey, mark, due};
 }
 
 void PairMap::paintEvent(QPaintEvent*) {
@@ -201,6 +223,8 @@ void PairMap::paintEvent(QPaintEvent*) {
         painter.fillRect(box, CellColour(cell));
         if (cell.lastWrong)
             DrawMark(painter, box, size);
+        if (cell.state == PairClass::Due)
+            DrawRing(painter, box, size);
     }
 
     if (chosen_) {
@@ -223,7 +247,7 @@ void PairMap::paintEvent(QPaintEvent*) {
                          Qt::AlignRight | Qt::AlignVCenter, label);
     }
 
-    const auto [bar, grey, mark] = LegendBoxes();
+    const auto [bar, grey, mark, due] = LegendBoxes();
     QLinearGradient gradient(bar.topLeft(), bar.bottomLeft());
     gradient.setColorAt(0, Fast);
     gradient.setColorAt(0.5, Middle);
@@ -248,6 +272,10 @@ void PairMap::paintEvent(QPaintEvent*) {
     DrawMark(painter, mark, size);
     painter.drawText(QRect(textLeft, mark.top(), textWidth, mark.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("前回誤答"));
+    painter.fillRect(due, Fast);
+    DrawRing(painter, due, size);
+    painter.drawText(QRect(textLeft, due.top(), textWidth, due.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("復習"));
 }
 
 } // namespace sorobina
