@@ -47,10 +47,15 @@ bool IsAsking(const HistoryRow& row) {
 }
 
 std::int32_t DayNumber(const QDate& date) {
+    if (!date.isValid())
+        return 0;
     return static_cast<std::int32_t>(date.toJulianDay() - QDate(1970, 1, 1).toJulianDay());
 }
 
 std::int32_t AskingDays::Next(QByteArrayView started, std::int32_t tenths) {
+    // A run started without a clock (only in tests) has no day.
+    if (started.size() < HistoryStampLength)
+        return 0;
     if (!any_ || std::memcmp(started.data(), started_.data(), HistoryStampLength) != 0) {
         any_ = true;
         std::copy_n(started.data(), HistoryStampLength, started_.begin());

@@ -33,7 +33,7 @@ enum class PairClass : std::uint8_t {
 };
 inline constexpr double KnownStability = 7;
 
-// Days since 1970-01-01 of a date.
+// Days since 1970-01-01 of a date; 0 for no date.
 std::int32_t DayNumber(const QDate& date);
 
 // The calendar day of each asking at the player's own clock, in days since 1970-01-01: its

@@ -172,8 +172,9 @@ void TestBattleOrca::practiceQuestion() {
     QVERIFY_HEARD(QStringLiteral("間違い... 正解は %1と%2").arg(pair.first).arg(pair.second));
 
     QTest::mouseClick(p.Com, Qt::LeftButton);
-    QVERIFY_HEARD(QStringLiteral("中止 答えた問題　1 問 今回覚えたペア　0 組 "
-                                 "覚えた 0 組・まだ 2 組・未出題 43 組"));
+    // 3 and 3 answered at once is known; the pair answered wrong is not.
+    QVERIFY_HEARD(QStringLiteral("中止 答えた問題　1 問 復習したペア　0 組・今回覚えたペア　1 組 "
+                                 "覚えた 1 組・復習 0 組・まだ 1 組・未出題 43 組"));
 }
 
 QTEST_MAIN(TestBattleOrca)

@@ -297,12 +297,12 @@ void TestHistory::screenShowsTheHistory() {
              QStringLiteral("遅いペア\n1. 1と2  未正解\n2. 6と7  5.5 秒 ■\n3. 2と9  8.0 秒\n"
                             "4. 3と4  2.3 秒"));
     QCOMPARE(history.Label3->text(),
-             QStringLiteral("対局 2 回\n問題 8 問\n覚えた 1・まだ 3\n未出題 41"));
+             QStringLiteral("対局 2 回\n問題 8 問\n覚えた 0・復習 0・まだ 4・未出題 41"));
     QCOMPARE(history.Label4->text(), QString());
     QCOMPARE(history.Plot1->accessibleDescription(),
              QStringLiteral("2 回、最新 4問、最高 4問、20位 2問"));
     QCOMPARE(history.Map1->accessibleDescription(),
-             QStringLiteral("45 組のうち出題 4 組、前回誤答 2 組、目盛り 0 から 8 秒"));
+             QStringLiteral("45 組のうち出題 4 組、前回誤答 2 組、復習 0 組、目盛り 0 から 8 秒"));
     for (QWidget* widget : history.findChildren<QWidget*>()) {
         // The drop-down's list, a window of its own, is Qt's.
         QWidget* owner = widget->parentWidget();
@@ -322,7 +322,8 @@ void TestHistory::screenShowsTheHistory() {
     QHelpEvent tip(QEvent::ToolTip, corner + QPoint(1, 1), history.Map1->mapToGlobal(corner));
     QApplication::sendEvent(history.Map1, &tip);
     QCOMPARE(QToolTip::text(),
-             QStringLiteral("たして 7 かけて 12 → 3と4: 5 回、中央値 2.3 秒、誤答 1"));
+             QStringLiteral("たして 7 かけて 12 → 3と4: 5 回、中央値 2.3 秒、誤答 1、"
+                            "次の復習 2026-12-05"));
     // The tip goes on a timer of Qt's own, and its window after that.
     QToolTip::hideText();
     QTRY_VERIFY(!QToolTip::isVisible());
@@ -362,7 +363,7 @@ void TestHistory::rangesOneAtATime() {
     QCOMPARE(history.cells.size(), std::size_t{230});
     QCOMPARE(history.Label2->text(), QStringLiteral("遅いペア\n1. 3と4  9.9 秒"));
     QCOMPARE(history.Label3->text(),
-             QStringLiteral("対局 1 回\n問題 1 問\n覚えた 0・まだ 1\n未出題 229"));
+             QStringLiteral("対局 1 回\n問題 1 問\n覚えた 0・復習 0・まだ 1・未出題 229"));
 
     // Another range: its runs and its pairs, the others' left out.
     history.Combo1->setCurrentIndex(1);
@@ -467,9 +468,12 @@ void TestHistory::mapCells() {
     PairMap map(nullptr);
     map.resize(268, 168);
     const std::vector<MapCell> cells = {
-        {1, 1, 0, 0, false, std::nullopt}, {1, 2, 3, 0, false, 20.0},
-        {2, 2, 2, 1, true, std::nullopt},  {1, 3, 1, 0, false, 0.0},
-        {2, 3, 4, 0, false, 40.0},         {3, 3, 1, 0, false, 10.0}};
+        {1, 1, 0, 0, false, std::nullopt},
+        {1, 2, 3, 0, false, 20.0},
+        {2, 2, 2, 1, true, std::nullopt, PairClass::NotYetKnown, DayNumber(QDate(2026, 12, 21))},
+        {1, 3, 1, 0, false, 0.0},
+        {2, 3, 4, 0, false, 40.0},
+        {3, 3, 1, 0, false, 10.0}};
     map.setCells(cells, 0);
     QCOMPARE(map.ScaleSeconds(), 4);
     QCOMPARE(map.CellColour(cells[0]), QColor(192, 192, 192));
@@ -479,8 +483,9 @@ void TestHistory::mapCells() {
     // Asked, never answered right: the slow end of the scale.
     QCOMPARE(map.CellColour(cells[2]), QColor(255, 0, 0));
     QCOMPARE(PairMap::CellText(cells[0]), QStringLiteral("たして 2 かけて 1 → 1と1: 0 回"));
-    QCOMPARE(PairMap::CellText(cells[2]),
-             QStringLiteral("たして 4 かけて 4 → 2と2: 2 回、中央値 なし、誤答 1"));
+    QCOMPARE(
+        PairMap::CellText(cells[2]),
+        QStringLiteral("たして 4 かけて 4 → 2と2: 2 回、中央値 なし、誤答 1、次の復習 2026-12-21"));
 
     // Across the first number, down the second; nothing above the diagonal.
     const QPoint corner = map.CellCorner(1, 3);
@@ -493,7 +498,8 @@ void TestHistory::mapCells() {
 
     // The arrow keys walk the cells and hand each one's figures to a screen reader.
     const QString summary = map.accessibleDescription();
-    QCOMPARE(summary, QStringLiteral("6 組のうち出題 5 組、前回誤答 1 組、目盛り 0 から 4 秒"));
+    QCOMPARE(summary,
+             QStringLiteral("6 組のうち出題 5 組、前回誤答 1 組、復習 0 組、目盛り 0 から 4 秒"));
     QVERIFY(!map.ChosenCell());
     const auto key = [&map](Qt::Key k) {
         QTest::keyClick(&map, k);
