@@ -149,7 +149,7 @@ void History::ShowRange() {
     for (const MapCell& cell : cells)
         questions += cell.asked;
     QString counts =
-        QStringLiteral("対局 %1 回\n問題 %2 問\n覚えた %3・復習 %4・まだ %5・未出題 %6")
+        QStringLiteral("対局 %1 回\n問題 %2 問\n覚えた %3・復習 %4\nまだ %5・未出題 %6")
             .arg(points.size())
             .arg(questions)
             .arg(classes.known)

@@ -297,7 +297,7 @@ void TestHistory::screenShowsTheHistory() {
              QStringLiteral("遅いペア\n1. 1と2  未正解\n2. 6と7  5.5 秒 ■\n3. 2と9  8.0 秒\n"
                             "4. 3と4  2.3 秒"));
     QCOMPARE(history.Label3->text(),
-             QStringLiteral("対局 2 回\n問題 8 問\n覚えた 0・復習 0・まだ 4・未出題 41"));
+             QStringLiteral("対局 2 回\n問題 8 問\n覚えた 0・復習 0\nまだ 4・未出題 41"));
     QCOMPARE(history.Label4->text(), QString());
     QCOMPARE(history.Plot1->accessibleDescription(),
              QStringLiteral("2 回、最新 4問、最高 4問、20位 2問"));
@@ -363,7 +363,7 @@ void TestHistory::rangesOneAtATime() {
     QCOMPARE(history.cells.size(), std::size_t{230});
     QCOMPARE(history.Label2->text(), QStringLiteral("遅いペア\n1. 3と4  9.9 秒"));
     QCOMPARE(history.Label3->text(),
-             QStringLiteral("対局 1 回\n問題 1 問\n覚えた 0・復習 0・まだ 1・未出題 229"));
+             QStringLiteral("対局 1 回\n問題 1 問\n覚えた 0・復習 0\nまだ 1・未出題 229"));
 
     // Another range: its runs and its pairs, the others' left out.
     history.Combo1->setCurrentIndex(1);

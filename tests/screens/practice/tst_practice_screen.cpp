@@ -538,7 +538,7 @@ void TestPracticeScreen::playedFromTheHistoryScreen() {
 
     History history(host, state, GameMode::Normal, 1, nullptr);
     QCOMPARE(history.Label3->text(),
-             QStringLiteral("対局 1 回\n問題 3 問\n覚えた 0・復習 0・まだ 2・未出題 43"));
+             QStringLiteral("対局 1 回\n問題 3 問\n覚えた 0・復習 0\nまだ 2・未出題 43"));
     QCOMPARE(history.Renshu->text(), QStringLiteral("苦手を練習"));
     QCOMPARE(history.Renshu->geometry(), QRect(160, 360, 137, 33));
     QCOMPARE(history.Renshu->font(), history.Closer->font());
@@ -612,7 +612,7 @@ void TestPracticeScreen::playedFromTheHistoryScreen() {
     QCOMPARE(history.classes.known, knownAtEnd);
     QVERIFY(history.classes.known > 1);
     QCOMPARE(history.Label3->text(),
-             QStringLiteral("対局 1 回\n問題 23 問\n覚えた %1・復習 0・まだ %2・未出題 %3")
+             QStringLiteral("対局 1 回\n問題 23 問\n覚えた %1・復習 0\nまだ %2・未出題 %3")
                  .arg(history.classes.known)
                  .arg(history.classes.notYetKnown)
                  .arg(history.classes.fresh));
@@ -629,7 +629,7 @@ void TestPracticeScreen::dueReviewsFromTheHistoryScreen() {
 
     History history(host, state, GameMode::Normal, 1, nullptr);
     QCOMPARE(history.Label3->text(),
-             QStringLiteral("対局 0 回\n問題 8 問\n覚えた 2・復習 2・まだ 2・未出題 39"));
+             QStringLiteral("対局 0 回\n問題 8 問\n覚えた 2・復習 2\nまだ 2・未出題 39"));
     QVERIFY(history.Label6->isVisibleTo(&history));
     QCOMPARE(history.Label6->text(), QStringLiteral("今日の復習 2 組"));
     // Beside 苦手を練習, at its left, and the notes below it.
