@@ -27,14 +27,30 @@ double Clamp(double value, double low, double high) {
 // f = 0.9^(−1/w20) − 1, so that R is 0.9 after S days.
 const double Factor = Round8(std::exp(std::log(0.9) / -W[20]) - 1);
 
-double InitialDifficulty(Grade grade) {
+double InitialDifficultyOf(Grade grade) {
     return Round8(W[4] - std::exp((int(grade) - 1) * W[5]) + 1);
 }
+
+// What the steps use of the weights that no state changes, worked out once.
+struct Constants {
+    std::array<double, 5> initialDifficulty{}; // by grade
+    std::array<double, 5> sameDayGrowth{};     // by grade: e^(w17·(G − 3 + w18))
+    double recallGrowth = std::exp(W[8]);
+    double againDivisor = std::exp(W[17] * W[18]);
+
+    Constants() {
+        for (Grade grade : {Grade::Again, Grade::Hard, Grade::Good, Grade::Easy}) {
+            initialDifficulty[std::size_t(grade)] = InitialDifficultyOf(grade);
+            sameDayGrowth[std::size_t(grade)] = std::exp(W[17] * (int(grade) - 3 + W[18]));
+        }
+    }
+};
+const Constants Fixed;
 
 double RecallStability(double d, double s, double r, Grade grade) {
     const double hardPenalty = grade == Grade::Hard ? W[15] : 1;
     const double easyBonus = grade == Grade::Easy ? W[16] : 1;
-    return Round8(Clamp(s * (1 + std::exp(W[8]) * (11 - d) * std::pow(s, -W[9]) *
+    return Round8(Clamp(s * (1 + Fixed.recallGrowth * (11 - d) * std::pow(s, -W[9]) *
                                      (std::exp((1 - r) * W[10]) - 1) * hardPenalty * easyBonus),
                         LeastStability, MostStability));
 }
@@ -46,7 +62,7 @@ double ForgetStability(double d, double s, double r) {
 }
 
 double SameDayStability(double s, Grade grade) {
-    const double growth = std::pow(s, -W[19]) * std::exp(W[17] * (int(grade) - 3 + W[18]));
+    const double growth = std::pow(s, -W[19]) * Fixed.sameDayGrowth[std::size_t(grade)];
     return Round8(Clamp(s * (grade >= Grade::Good ? std::max(growth, 1.0) : growth), LeastStability,
                         MostStability));
 }
@@ -54,7 +70,9 @@ double SameDayStability(double s, Grade grade) {
 double NextDifficulty(double d, Grade grade) {
     const double delta = -W[6] * (int(grade) - 3);
     const double next = d + Round8(delta * (10 - d) / 9);
-    return Clamp(Round8(W[7] * InitialDifficulty(Grade::Easy) + (1 - W[7]) * next), 1, 10);
+    return Clamp(
+        Round8(W[7] * Fixed.initialDifficulty[std::size_t(Grade::Easy)] + (1 - W[7]) * next), 1,
+        10);
 }
 
 } // namespace
@@ -73,7 +91,8 @@ double Retrievability(double stability, std::int32_t days) {
 
 MemoryState NextMemory(const MemoryState& state, std::int32_t days, Grade grade) {
     if (!state.asked())
-        return {std::max(W[std::size_t(grade) - 1], 0.1), Clamp(InitialDifficulty(grade), 1, 10)};
+        return {std::max(W[std::size_t(grade) - 1], 0.1),
+                Clamp(Fixed.initialDifficulty[std::size_t(grade)], 1, 10)};
     const double s = state.stability;
     const double d = state.difficulty;
     double stability = 0;
