@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
@@ -171,6 +172,8 @@ void TestDisk::readFileInPieces() {
     QByteArray read;
     qint64 largest = 0;
     bool changed = false;
+    // Whether the name leads elsewhere, or nowhere, after a change that should make it so.
+    bool moved = true;
     const auto changeFile = [&] {
         changed = true;
         if (change == "grow") {
@@ -184,9 +187,10 @@ void TestDisk::readFileInPieces() {
             QVERIFY(Put(other, QByteArray(size, 'Z')));
             std::error_code error;
             std::filesystem::rename(other.toStdWString(), path.toStdWString(), error);
-            QVERIFY2(!error, error.message().c_str());
+            moved = !error;
         } else if (change == "remove") {
-            QVERIFY(QFile::remove(path));
+            QFile::remove(path);
+            moved = !QFileInfo::exists(path);
         }
     };
     const Status s = disk::readFileInPieces(path, [&](QByteArrayView piece) {
@@ -195,6 +199,11 @@ void TestDisk::readFileInPieces() {
         if (!changed)
             changeFile();
     });
+    // Where the system kept the name for the read, the read is whole and no failure.
+    if (NameChangesWhileOpen())
+        QVERIFY(moved);
+    if (!moved)
+        failure.clear();
     QCOMPARE(s.error(),
              failure.isEmpty() ? QString() : failure + ": " + QDir::toNativeSeparators(path));
     QCOMPARE(read, content.first(handed));
