@@ -15,9 +15,12 @@ constexpr std::array<double, 21> W = {0.212,  1.2931, 2.3065, 8.2956, 6.4133, 0.
 constexpr double LeastStability = 0.001;
 constexpr double MostStability = 36500;
 
-// ts-fsrs rounds most of its steps to eight decimals (JavaScript's toFixed(8)).
+// ts-fsrs rounds most of its steps to eight decimals (JavaScript's toFixed(8)): to the nearest,
+// halves away from 0. The values stay far within 64 bits at that scale; a cast rounds faster
+// than std::round, and a product is as near as a quotient would be, within an ulp.
 double Round8(double value) {
-    return std::round(value * 1e8) / 1e8;
+    const double scaled = value * 1e8;
+    return double(std::int64_t(scaled + (scaled < 0 ? -0.5 : 0.5))) * 1e-8;
 }
 
 double Clamp(double value, double low, double high) {
