@@ -23,12 +23,21 @@ double Round8(double value) {
     return double(std::int64_t(scaled + (scaled < 0 ? -0.5 : 0.5))) * 1e-8;
 }
 
+// x^y for x > 0: exp and log take less time than pow, as near as eight decimals need.
+double Power(double x, double y) {
+    return std::exp(y * std::log(x));
+}
+
 double Clamp(double value, double low, double high) {
     return std::min(std::max(value, low), high);
 }
 
 // f = 0.9^(−1/w20) − 1, so that R is 0.9 after S days.
 const double Factor = Round8(std::exp(std::log(0.9) / -W[20]) - 1);
+
+double Recall(double stability, std::int32_t days) {
+    return Round8(Power(1 + Factor * std::max(days, 0) / stability, -W[20]));
+}
 
 double InitialDifficultyOf(Grade grade) {
     return Round8(W[4] - std::exp((int(grade) - 1) * W[5]) + 1);
@@ -53,19 +62,19 @@ const Constants Fixed;
 double RecallStability(double d, double s, double r, Grade grade) {
     const double hardPenalty = grade == Grade::Hard ? W[15] : 1;
     const double easyBonus = grade == Grade::Easy ? W[16] : 1;
-    return Round8(Clamp(s * (1 + Fixed.recallGrowth * (11 - d) * std::pow(s, -W[9]) *
+    return Round8(Clamp(s * (1 + Fixed.recallGrowth * (11 - d) * Power(s, -W[9]) *
                                      (std::exp((1 - r) * W[10]) - 1) * hardPenalty * easyBonus),
                         LeastStability, MostStability));
 }
 
 double ForgetStability(double d, double s, double r) {
-    return Round8(Clamp(W[11] * std::pow(d, -W[12]) * (std::pow(s + 1, W[13]) - 1) *
-                            std::exp((1 - r) * W[14]),
-                        LeastStability, MostStability));
+    return Round8(
+        Clamp(W[11] * Power(d, -W[12]) * (Power(s + 1, W[13]) - 1) * std::exp((1 - r) * W[14]),
+              LeastStability, MostStability));
 }
 
 double SameDayStability(double s, Grade grade) {
-    const double growth = std::pow(s, -W[19]) * Fixed.sameDayGrowth[std::size_t(grade)];
+    const double growth = Power(s, -W[19]) * Fixed.sameDayGrowth[std::size_t(grade)];
     return Round8(Clamp(s * (grade >= Grade::Good ? std::max(growth, 1.0) : growth), LeastStability,
                         MostStability));
 }
@@ -89,7 +98,7 @@ Grade GradeOf(const HistoryRow& row) {
 }
 
 double Retrievability(double stability, std::int32_t days) {
-    return Round8(std::pow(1 + Factor * std::max(days, 0) / stability, -W[20]));
+    return Recall(stability, days);
 }
 
 MemoryState NextMemory(const MemoryState& state, std::int32_t days, Grade grade) {
@@ -102,7 +111,7 @@ MemoryState NextMemory(const MemoryState& state, std::int32_t days, Grade grade)
     if (days <= 0) {
         stability = SameDayStability(s, grade);
     } else {
-        const double r = Retrievability(s, days);
+        const double r = Recall(s, days);
         stability = grade == Grade::Again ? Clamp(Round8(s / std::exp(W[17] * W[18])),
                                                   LeastStability, ForgetStability(d, s, r))
                                           : RecallStability(d, s, r, grade);
