@@ -471,7 +471,8 @@ void TestPracticeScreen::readsAsTheQuizScreen() {
     button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QVERIFY(p.ended());
     QCOMPARE(Read(p.Com), QStringLiteral("閉じる"));
-    QCOMPARE(button->text(QAccessible::Description), p.Label9->text());
+    QCOMPARE(button->text(QAccessible::Description),
+             QStringLiteral("中止 ") + p.Label9->text().replace(QLatin1Char('\n'), QLatin1Char(' ')));
     QVERIFY(Read(p.Label9).startsWith(QStringLiteral("結果 答えた問題　0 問")));
 }
 
