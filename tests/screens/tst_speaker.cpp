@@ -82,12 +82,12 @@ void TestSpeaker::ellipsesAreSpokenAsWords_data() {
     QTest::newRow("after a word") << QStringList{"間違い..."} << "間違い";
     QTest::newRow("before the next part")
         << QStringList{"間違い...", "正解は 3と4"} << "間違い 正解は 3と4";
-    QTest::newRow("after a space") << QStringList{"Time Over ...", "得点 1問"}
-                                   << "Time Over 得点 1問";
+    QTest::newRow("after a space")
+        << QStringList{"Time Over ...", "得点 1問"} << "Time Over 得点 1問";
     QTest::newRow("a range") << QStringList{"練習 範囲 1...9", "3"} << "練習 範囲 1から9 3";
     QTest::newRow("negative ends") << QStringList{"範囲 -20...20"} << "範囲 -20から20";
-    QTest::newRow("one character") << QStringList{"範囲 0…10 お待ちください…"}
-                                   << "範囲 0から10 お待ちください";
+    QTest::newRow("one character")
+        << QStringList{"範囲 0…10 お待ちください…"} << "範囲 0から10 お待ちください";
     QTest::newRow("a full stop stays") << QStringList{"1. 3と4"} << "1. 3と4";
 }
 

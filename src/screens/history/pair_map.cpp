@@ -124,6 +124,32 @@ QString PairMap::CellText(const MapCell& cell) {
     return text + QStringLiteral("、誤答 %1").arg(cell.wrong);
 }
 
+QString PairMap::CellSpoken(const MapCell& cell) {
+    QStringList parts = {QStringLiteral("%1と%2 ").arg(cell.first).arg(cell.second) +
+                             QuestionText(cell.first, cell.second),
+                         QStringLiteral("%1 回").arg(cell.asked)};
+    if (cell.asked > 0) {
+        parts << (cell.medianTenths
+                      ? QStringLiteral("中央値 %1 秒").arg(Seconds(*cell.medianTenths))
+                      : QStringLiteral("中央値 なし"))
+              << QStringLiteral("誤答 %1").arg(cell.wrong);
+    }
+    switch (cell.state) {
+    case PairClass::New:
+        parts << QStringLiteral("未出題");
+        break;
+    case PairClass::NotYetKnown:
+        parts << QStringLiteral("まだ");
+        break;
+    case PairClass::Known:
+        parts << QStringLiteral("覚えた");
+        break;
+    }
+    if (cell.lastWrong)
+        parts << QStringLiteral("前回誤答");
+    return parts.join(QStringLiteral("、"));
+}
+
 std::optional<MapCell> PairMap::ChosenCell() const {
     if (!chosen_)
         return std::nullopt;
@@ -144,6 +170,7 @@ void PairMap::Choose(int first, int second) {
     QToolTip::showText(mapToGlobal(CellCorner(first, second) + QPoint(size, size)), CellText(*it),
                        this);
     update();
+    emit cellChosen(CellSpoken(*it));
 }
 
 void PairMap::keyPressEvent(QKeyEvent* event) {

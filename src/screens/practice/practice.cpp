@@ -182,9 +182,8 @@ void Practice::EndRun() {
     // What the last answer said is spoken first, as the focus moves.
     speaker_.flush();
     SetComCaption(CloseCaption);
-    Com->setAccessibleDescription(
-        Label3->text() + QLatin1Char(' ') +
-        Label9->liveText().replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    Com->setAccessibleDescription(Label3->text() + QLatin1Char(' ') +
+                                  Label9->liveText().replace(QLatin1Char('\n'), QLatin1Char(' ')));
     SetComReachable(true);
     Com->setFocus();
 }

@@ -257,13 +257,20 @@ void TestBattleReader::typedKeysAreLeftToTheReader_data() {
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("answer");
 
-    QTest::newRow("digits and separator") << "3 4" << "答え 3と4";
-    QTest::newRow("minus") << "-3&-4" << "答え -3と-4";
-    QTest::newRow("Backspace, slash") << "12\b/3" << "答え 3";
-    QTest::newRow("Escape") << "12\x1b" << "答え なし";
-    QTest::newRow("refused keys") << "\b3-0 -0" << "答え 30と-";
-    QTest::newRow("keys that change nothing") << "a+*\x01" << "答え なし";
-    QTest::newRow("full line") << "12345678 9" << "答え 12345678と";
+    QTest::newRow("digits and separator") << "3 4"
+                                          << "答え 3と4";
+    QTest::newRow("minus") << "-3&-4"
+                           << "答え -3と-4";
+    QTest::newRow("Backspace, slash") << "12\b/3"
+                                      << "答え 3";
+    QTest::newRow("Escape") << "12\x1b"
+                            << "答え なし";
+    QTest::newRow("refused keys") << "\b3-0 -0"
+                                  << "答え 30と-";
+    QTest::newRow("keys that change nothing") << "a+*\x01"
+                                              << "答え なし";
+    QTest::newRow("full line") << "12345678 9"
+                               << "答え 12345678と";
 }
 
 // A screen reader echoes each key as its player has chosen: the screen says nothing of it, so
@@ -349,8 +356,7 @@ void TestBattleReader::clockIsSpokenAtFewPoints_data() {
         << QStringList{"600: 残り 2分", "1200: 残り 1分", "1800: Time Over 得点 0問"};
     QTest::newRow("Survival, 10 seconds: the last five")
         << GameMode::Survival << 1 << 100
-        << QStringList{"50: 残り 5秒", "60: 4", "70: 3",
-                       "80: 2",        "90: 1", "100: Time Over 得点 0"};
+        << QStringList{"50: 残り 5秒", "60: 4", "70: 3", "80: 2", "90: 1", "100: Time Over 得点 0"};
     QTest::newRow("Contest: each minute taken")
         << GameMode::Contest << 1 << 1800
         << QStringList{"600: 1分経過", "1200: 2分経過", "1800: 3分経過"};
@@ -459,7 +465,7 @@ void TestBattleReader::timeBarIsNotSpokenAsItShrinks() {
     SKIP_WITHOUT_READER();
     testing::TakeSpoken();
     Told.clear();
-    rig.type(QStringLiteral("3"));
+    rig.type(QStringLiteral("5\r"));
     testing::TakeSpoken();
     QObject* note = nullptr;
     for (const auto& [what, type] : Told) {
@@ -470,7 +476,7 @@ void TestBattleReader::timeBarIsNotSpokenAsItShrinks() {
     QAccessibleInterface* notification = QAccessible::queryAccessibleInterface(note);
     QCOMPARE(notification->role(), QAccessible::Notification);
     QCOMPARE(notification->parent()->role(), QAccessible::StatusBar);
-    QCOMPARE(notification->text(QAccessible::Name), QStringLiteral("3"));
+    QCOMPARE(notification->text(QAccessible::Name), QStringLiteral("間違い"));
     QCOMPARE(notification->focusChild(), nullptr);
     QVERIFY(!notification->state().focusable);
 }

@@ -15,6 +15,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QToolTip>
 #include <functional>
@@ -304,11 +305,12 @@ void TestHistory::screenShowsTheHistory() {
     QCOMPARE(history.Map1->accessibleDescription(),
              QStringLiteral("45 組のうち出題 4 組、前回誤答 2 組、目盛り 0 から 8 秒"));
     for (QWidget* widget : history.findChildren<QWidget*>()) {
-        // The drop-down's list, a window of its own, is Qt's.
+        // The drop-down's list, a window of its own, and the notices' scrolled area's own parts
+        // are Qt's.
         QWidget* owner = widget->parentWidget();
-        while (owner && owner != history.Combo1)
+        while (owner && owner != history.Combo1 && owner != history.Notes)
             owner = owner->parentWidget();
-        if (owner)
+        if (owner && widget != history.Label4)
             continue;
         QVERIFY2(!widget->objectName().isEmpty(), widget->metaObject()->className());
         if (qobject_cast<QLabel*>(widget))

@@ -93,10 +93,14 @@ void TestPracticeReader::typedKeysAreLeftToTheReader_data() {
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("answer");
 
-    QTest::newRow("digits and separator") << "3 4" << "答え 3と4";
-    QTest::newRow("Backspace, slash") << "12\b/3" << "答え 3";
-    QTest::newRow("Escape") << "12\x1b" << "答え なし";
-    QTest::newRow("refused keys") << "\b3-0 -0" << "答え 30と-";
+    QTest::newRow("digits and separator") << "3 4"
+                                          << "答え 3と4";
+    QTest::newRow("Backspace, slash") << "12\b/3"
+                                      << "答え 3";
+    QTest::newRow("Escape") << "12\x1b"
+                            << "答え なし";
+    QTest::newRow("refused keys") << "\b3-0 -0"
+                                  << "答え 30と-";
 }
 
 // A screen reader echoes each key as its player has chosen: the window says nothing of it, so

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -472,7 +473,8 @@ void TestPracticeScreen::readsAsTheQuizScreen() {
     QVERIFY(p.ended());
     QCOMPARE(Read(p.Com), QStringLiteral("閉じる"));
     QCOMPARE(button->text(QAccessible::Description),
-             QStringLiteral("中止 ") + p.Label9->text().replace(QLatin1Char('\n'), QLatin1Char(' ')));
+             QStringLiteral("中止 ") +
+                 p.Label9->text().replace(QLatin1Char('\n'), QLatin1Char(' ')));
     QVERIFY(Read(p.Label9).startsWith(QStringLiteral("結果 答えた問題　0 問")));
 }
 
@@ -502,7 +504,7 @@ void TestPracticeScreen::playedFromTheHistoryScreen() {
     QCOMPARE(history.Renshu->text(), QStringLiteral("苦手を練習"));
     QCOMPARE(history.Renshu->geometry(), QRect(160, 360, 137, 33));
     QCOMPARE(history.Renshu->font(), history.Closer->font());
-    QCOMPARE(history.Label4->geometry().right(), 152);
+    QCOMPARE(history.Notes->geometry().right(), 152);
 
     // Questions 1 to 3 draw a pair not yet known (2 and 9, the only one), new pairs when it was
     // just asked; 4 new; 5 the known 3 and 4. 2 and 9 answered wrong first at 3 comes back at 5.
