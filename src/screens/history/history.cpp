@@ -155,8 +155,6 @@ History::History(Host& host, GameState& state, GameMode mode, int level, QWidget
     Combo1->setFocus();
 
     Reload();
-    // The screen reader says the window with its description, the heading, as it opens.
-    speaker_.sayWhenActive(Reading());
 }
 
 void History::Reload() {
@@ -173,7 +171,7 @@ void History::ShowRange() {
     classes = CountClasses(cells);
 
     Label1->setText(ListName(mode_, level_) + QStringLiteral("　範囲 ") + RangeText(range_));
-    setAccessibleDescription(Label1->text());
+    setAccessibleDescription(Speaker::Spoken(Label1->text()));
     Plot1->setRuns(points, mode_, state_.records.at(mode_, level_, RecordTable::Ranks).Score);
     Map1->setCells(cells, range_);
     Label2->setText(SlowestText(slowest));
@@ -200,9 +198,11 @@ void History::ShowRange() {
 
     for (QLabel* label : {Label1, Label2, Label3, Label4, Label5})
         label->setAccessibleDescription(label->text());
-    // Read again at a where-am-I on the drop-down, which has the focus as the screen opens.
+    // The screen reader says the window with its description, the heading, as it opens, then
+    // the drop-down that has the focus with its description: the range it shows (which it
+    // leaves out) and the figures. It reads them again at its where-am-I there.
     Combo1->setAccessibleDescription(
-        Speaker::Spoken(Label1->text() + QLatin1Char(' ') + Reading()));
+        Speaker::Spoken(RangeText(range_) + QLatin1Char(' ') + Reading()));
 }
 
 QString History::Reading() const {

@@ -24,8 +24,9 @@ struct GameState;
 // history file at each opening. The plot shows the list's runs on the range; the map, the
 // slowest pairs and the counts show the range's pairs over every mode and level. The range
 // starts at the settings' one; 苦手を練習 starts a practice run on it.
-// A screen reader hears what the screen shows as it opens and at each change of range, and
-// again at its where-am-I on the drop-down; on the map, each cell the arrow keys reach.
+// A screen reader hears what the screen shows as it opens, with the drop-down that has the
+// focus, again at its where-am-I there, and at each change of range; on the map, each cell
+// the arrow keys reach.
 class History : public QDialog {
     Q_OBJECT
 public:

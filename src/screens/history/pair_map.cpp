@@ -156,12 +156,12 @@ std::optional<MapCell> PairMap::ChosenCell() const {
     return cells_[*chosen_];
 }
 
-void PairMap::Choose(int first, int second) {
+bool PairMap::Choose(int first, int second) {
     const auto it = std::find_if(cells_.begin(), cells_.end(), [&](const MapCell& cell) {
         return cell.first == first && cell.second == second;
     });
     if (it == cells_.end())
-        return;
+        return false;
     chosen_ = std::size_t(it - cells_.begin());
     setAccessibleDescription(CellText(*it));
     QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
@@ -171,6 +171,7 @@ void PairMap::Choose(int first, int second) {
                        this);
     update();
     emit cellChosen(CellSpoken(*it));
+    return true;
 }
 
 void PairMap::keyPressEvent(QKeyEvent* event) {
@@ -190,7 +191,9 @@ void PairMap::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const MapCell& from = cells_[*chosen_];
-    Choose(from.first + step->second.x(), from.second + step->second.y());
+    // A step off the map says the cell again, so that the key is not met with silence.
+    if (!Choose(from.first + step->second.x(), from.second + step->second.y()))
+        emit cellChosen(CellSpoken(from));
 }
 
 bool PairMap::event(QEvent* event) {

@@ -57,7 +57,8 @@ protected:
 
 private:
     int cellSize() const;
-    void Choose(int first, int second);
+    // Puts the frame on a pair's cell; false where the map has none.
+    bool Choose(int first, int second);
 
     std::vector<MapCell> cells_;
     int low_ = 0;

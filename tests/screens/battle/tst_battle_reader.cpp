@@ -137,7 +137,7 @@ void TestBattleReader::readsTheRun() {
     QCOMPARE(Read(b.Label8), score);
     QCOMPARE(Read(b.Label3), QStringLiteral("問題 たして 3 かけて 2"));
     rig.type(QStringLiteral("5\r"));
-    QCOMPARE(Read(b.Label7), QStringLiteral("判定 間違い..."));
+    QCOMPARE(Read(b.Label7), QStringLiteral("判定 間違い"));
 
     if (!clock.isEmpty()) {
         QCOMPARE(RoleOf(b.Label5), QAccessible::StaticText);

@@ -7,6 +7,7 @@
 #include "screens/history/pair_map.h"
 #include "screens/look.h"
 #include "screens/records/records.h"
+#include "screens/speaker.h"
 #include "support/test_files.h"
 
 #include <QAccessible>
@@ -372,7 +373,7 @@ void TestHistory::rangesOneAtATime() {
     history.Combo1Change(1);
     QCOMPARE(history.range(), 1);
     QCOMPARE(history.Label1->text(), QStringLiteral("ノーマル 1分モード　範囲 1...9"));
-    QCOMPARE(history.accessibleDescription(), history.Label1->text());
+    QCOMPARE(history.accessibleDescription(), Speaker::Spoken(history.Label1->text()));
     QCOMPARE(history.points.size(), std::size_t{2});
     QCOMPARE(history.cells.size(), std::size_t{45});
     QCOMPARE(history.Label2->text().count(QLatin1Char('\n')), 4);
@@ -445,7 +446,7 @@ void TestHistory::headingIsReadFirst() {
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&history);
     QCOMPARE(window->text(QAccessible::Name), QStringLiteral("成績"));
     QCOMPARE(window->text(QAccessible::Description),
-             QStringLiteral("ノーマル 1分モード　範囲 1...9"));
+             QStringLiteral("ノーマル 1分モード　範囲 1から9"));
     QCOMPARE(window->child(0)->object(), history.Label1);
     QCOMPARE(history.focusWidget(), history.Combo1);
     // Labelled 範囲 (Qt names a drop-down by its label on Linux, by its accessible name on

@@ -3,7 +3,6 @@
 // arrow keys reach, and the same figures again at a where-am-I on the drop-down.
 
 #include "../spoken.h"
-#include "model/history_file.h"
 #include "screens/history/history.h"
 #include "screens/history/history_rig.h"
 #include "screens/history/pair_map.h"
@@ -22,22 +21,11 @@ using namespace sorobina::testing;
 
 namespace {
 
-// Two Normal runs of 1 minute on 1...9: 3 and 4 known; 2 and 9 wrong at its last asking; 6
-// and 7 answered right once, slowly; each run ends on a question the time ran out on.
-QByteArray Fixture() {
-    return QByteArray(HistoryHeader) +
-           "2026-12-01T20:00:00+09:00,normal,1,1,1,7,12,3,4,20,0,right\r\n"
-           "2026-12-01T20:00:00+09:00,normal,1,1,2,11,18,2,9,80,0,right\r\n"
-           "2026-12-01T20:00:00+09:00,normal,1,1,3,10,25,5,5,500,0,timeover\r\n"
-           "2026-12-02T20:00:00+09:00,normal,1,1,1,7,12,3,4,22,0,right\r\n"
-           "2026-12-02T20:00:00+09:00,normal,1,1,2,13,42,6,7,55,0,right\r\n"
-           "2026-12-02T20:00:00+09:00,normal,1,1,3,11,18,2,9,30,1,right\r\n"
-           "2026-12-02T20:00:00+09:00,normal,1,1,4,3,2,1,2,493,0,timeover\r\n";
-}
-
-const QString Figures = QStringLiteral("成績の推移 2 回、最新 3問、最高 3問、20位 0問 "
-                                       "遅いペア 2と9 5.5 秒 前回誤答、6と7 5.5 秒、3と4 2.1 秒 "
-                                       "対局 2 回、問題 5 問、覚えた 1・まだ 2、未出題 42");
+// What the screen says of SmallHistory().
+const QString Figures = QStringLiteral(
+    "成績の推移 2 回、最新 5問、最高 5問、20位 0問 "
+    "遅いペア 2と9 5.5 秒 前回誤答、2と2 4.0 秒 前回誤答、6と7 5.5 秒、1と2 2.5 秒、3と4 2.1 秒 "
+    "対局 2 回、問題 7 問、覚えた 1・まだ 4、未出題 40");
 
 QString Description(QWidget* widget) {
     return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
@@ -51,7 +39,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanupTestCase();
-    void figuresAreSpokenAsItOpens();
+    void figuresAreReadAsItOpens();
     void rangeChangeIsSpoken();
     void whereAmIReadsTheFigures();
     void noticesAreSpokenAndShownWhole();
@@ -72,22 +60,24 @@ void TestHistoryReader::cleanupTestCase() {
     QAccessible::installUpdateHandler(nullptr);
 }
 
-// The heading is the window's description, which the screen reader says with the window; the
-// figures follow once it is active, after its word for the focus.
-void TestHistoryReader::figuresAreSpokenAsItOpens() {
+// The screen reader says the window with its description, the heading, then the drop-down
+// that has the focus with its description: the range and the figures, which the screen does
+// not say again as it becomes active. Its where-am-I there reads them again.
+void TestHistoryReader::figuresAreReadAsItOpens() {
     SKIP_WITHOUT_READER();
     HistoryRig rig;
     auto& [work, host, state] = rig;
     QVERIFY(work.isValid());
-    QVERIFY(Put(rig.historyPath(), Fixture()));
+    QVERIFY(Put(rig.historyPath(), SmallHistory()));
     History history(host, state, GameMode::Normal, 1, nullptr);
     QCOMPARE(history.Reading(), Figures);
     history.show();
-    QCOMPARE(TakeSpoken(), QStringList());
     history.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&history));
-    QCOMPARE(TakeSpoken(), QStringList{Figures});
-    QCOMPARE(history.accessibleDescription(), QStringLiteral("ノーマル 1分モード　範囲 1...9"));
+    QCOMPARE(TakeSpoken(), QStringList());
+    QCOMPARE(Description(&history), QStringLiteral("ノーマル 1分モード　範囲 1から9"));
+    QCOMPARE(history.focusWidget(), history.Combo1);
+    QCOMPARE(Description(history.Combo1), QStringLiteral("1から9 ") + Figures);
 }
 
 // Up and Down on the drop-down choose the range: the new heading and figures are spoken.
@@ -96,7 +86,7 @@ void TestHistoryReader::rangeChangeIsSpoken() {
     HistoryRig rig;
     auto& [work, host, state] = rig;
     QVERIFY(work.isValid());
-    QVERIFY(Put(rig.historyPath(), Fixture()));
+    QVERIFY(Put(rig.historyPath(), SmallHistory()));
     History history(host, state, GameMode::Normal, 1, nullptr);
     history.show();
     history.activateWindow();
@@ -120,18 +110,18 @@ void TestHistoryReader::rangeChangeIsSpoken() {
     QCOMPARE(TakeSpoken(), QStringList());
 }
 
+// The drop-down's description follows the range it shows.
 void TestHistoryReader::whereAmIReadsTheFigures() {
     HistoryRig rig;
     auto& [work, host, state] = rig;
     QVERIFY(work.isValid());
-    QVERIFY(Put(rig.historyPath(), Fixture()));
+    QVERIFY(Put(rig.historyPath(), SmallHistory()));
     History history(host, state, GameMode::Normal, 1, nullptr);
+    QCOMPARE(Description(history.Combo1), QStringLiteral("1から9 ") + Figures);
+    history.Combo1Change(2);
     QCOMPARE(Description(history.Combo1),
-             QStringLiteral("ノーマル 1分モード　範囲 1から9 ") + Figures);
-    history.Combo1Change(3);
-    QVERIFY2(
-        Description(history.Combo1).startsWith(QStringLiteral("ノーマル 1分モード　範囲 0から20 ")),
-        qPrintable(Description(history.Combo1)));
+             QStringLiteral("0から10 成績の推移 20位 0問 遅いペア まだありません 対局 0 回、"
+                            "問題 0 問、覚えた 0・まだ 0、未出題 65"));
 }
 
 // Runs that could not be written and a file that could not be read are said after the
@@ -140,7 +130,7 @@ void TestHistoryReader::noticesAreSpokenAndShownWhole() {
     HistoryRig rig;
     auto& [work, host, state] = rig;
     QVERIFY(work.isValid());
-    QVERIFY(Put(rig.historyPath(), Fixture()));
+    QVERIFY(Put(rig.historyPath(), SmallHistory()));
     const QString failure =
         QStringLiteral("2026-12-20T09:41:07+09:00 に始めたノーマル 1分の 2 問を "
                        "Sorobina-history.csv に書けませんでした: No space left "
@@ -170,7 +160,7 @@ void TestHistoryReader::cellsAreSpokenAsTheKeysReachThem() {
     HistoryRig rig;
     auto& [work, host, state] = rig;
     QVERIFY(work.isValid());
-    QVERIFY(Put(rig.historyPath(), Fixture()));
+    QVERIFY(Put(rig.historyPath(), SmallHistory()));
     History history(host, state, GameMode::Normal, 1, nullptr);
     history.show();
     history.activateWindow();
@@ -183,11 +173,13 @@ void TestHistoryReader::cellsAreSpokenAsTheKeysReachThem() {
         QTest::keyClick(history.Map1, key);
         heard << TakeSpoken().join(QLatin1Char('|'));
     }
-    // The first key puts the frame on the first cell; a step off the map says nothing.
-    QCOMPARE(heard, (QStringList{"1と1 たして 2 かけて 1、0 回、未出題",
-                                 "1と2 たして 3 かけて 2、0 回、未出題",
-                                 "2と2 たして 4 かけて 4、0 回、未出題", "",
-                                 "2と3 たして 5 かけて 6、0 回、未出題"}));
+    // The first key puts the frame on the first cell; a step off the map says the cell again.
+    QCOMPARE(heard,
+             (QStringList{"1と1 たして 2 かけて 1、0 回、未出題",
+                          "1と2 たして 3 かけて 2、1 回、中央値 2.5 秒、誤答 0、まだ",
+                          "2と2 たして 4 かけて 4、1 回、中央値 4.0 秒、誤答 1、まだ、前回誤答",
+                          "2と2 たして 4 かけて 4、1 回、中央値 4.0 秒、誤答 1、まだ、前回誤答",
+                          "2と3 たして 5 かけて 6、0 回、未出題"}));
     QCOMPARE(Description(history.Map1), PairMap::CellText(*history.Map1->ChosenCell()));
 }
 

@@ -457,7 +457,7 @@ void TestPracticeScreen::readsAsTheQuizScreen() {
     rig.begin();
     rig.ticks(12);
     rig.type(QStringLiteral("3 "));
-    QCOMPARE(Read(p.Label2), QStringLiteral("モード 練習 範囲 1...9"));
+    QCOMPARE(Read(p.Label2), QStringLiteral("モード 練習 範囲 1から9"));
     QCOMPARE(Read(p.Label3), QStringLiteral("問題 たして 6 かけて 9"));
     QCOMPARE(Read(p.Label6), QStringLiteral("答え 3と"));
     QCOMPARE(Read(p.Label8), QStringLiteral("できた問題 0/20問"));
@@ -465,7 +465,7 @@ void TestPracticeScreen::readsAsTheQuizScreen() {
     QCOMPARE(QAccessible::queryAccessibleInterface(p.Com)->role(), QAccessible::Button);
     QCOMPARE(Read(p.Com), QStringLiteral("中止"));
     rig.type(QStringLiteral("5\r"));
-    QCOMPARE(Read(p.Label7), QStringLiteral("判定 間違い..."));
+    QCOMPARE(Read(p.Label7), QStringLiteral("判定 間違い"));
     QCOMPARE(Read(p.Label3), QStringLiteral("問題 正解は 3と3"));
     // A screen reader's press on the button is a click.
     QAccessibleInterface* button = QAccessible::queryAccessibleInterface(p.Com);
