@@ -6,6 +6,7 @@
 #include "screens/history/history.h"
 #include "screens/history/history_rig.h"
 #include "screens/practice/practice_rig.h"
+#include "screens/records/records.h"
 #include "screens/speaker.h"
 #include "support/test_files.h"
 
@@ -13,6 +14,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
@@ -35,6 +37,7 @@ private slots:
     void normalRun();
     void practiceQuestion();
     void historyScreen();
+    void recordsList();
 
 private:
     // Presses key on the X server, as a player does, so that Orca hears it on its way.
@@ -265,6 +268,24 @@ void TestBattleOrca::historyScreen() {
     // Orca's where-am-I under its desktop layout.
     press(QStringLiteral("KP_Enter"));
     QVERIFY_HEARD(QStringLiteral("0から10 ") + other);
+}
+
+// The records list says the row it is on as it takes the focus, and again at Up on rank 1.
+void TestBattleOrca::recordsList() {
+    GameState state;
+    state.records.at(GameMode::Normal, 1, 1) = {25, {'a', 'b', 'c', 'd'}, 1};
+    state.viewer.UK = 0;
+    state.viewer.UL = 1;
+    Records viewer(state, nullptr);
+    viewer.Refres(10, 10);
+    viewer.show();
+    viewer.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&viewer));
+    QVERIFY_HEARD(QStringLiteral("ノーマル 1分モードの記録"));
+    viewer.List1->setFocus(Qt::TabFocusReason);
+    QVERIFY_HEARD(QStringLiteral("1位 abcd 25問 1から9"));
+    press(QStringLiteral("Up"));
+    QVERIFY_HEARD(QStringLiteral("1位 abcd 25問 1から9"));
 }
 
 QTEST_MAIN(TestBattleOrca)
