@@ -44,12 +44,13 @@ void DrawMark(QPainter& painter, const QRect& box, int size) {
 }
 
 // The ring of a pair whose review is due: a black circle inside its box, half a cell of size
-// wide.
+// wide and at least 3 pixels, its line within the cell.
 void DrawRing(QPainter& painter, const QRect& box, int size) {
-    const int ring = std::max(4, size / 2);
+    const int line = std::max(1, size / 10);
+    const int ring = std::max(1, std::min(size - line, std::max(3, size / 2)));
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0, 0, 0), std::max(1, size / 10)));
+    painter.setPen(QPen(QColor(0, 0, 0), line));
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(QRectF(box.center().x() + 0.5 - ring / 2.0,
                                box.center().y() + 0.5 - ring / 2.0, ring, ring));

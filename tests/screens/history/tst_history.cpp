@@ -525,7 +525,7 @@ void TestHistory::mapCells() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// The legend's mark is the mark of a cell, in its size.
+// The legend's mark and ring are those of a cell, in its size.
 void TestHistory::legendMarkAsOnTheMap() {
     for (const std::uint8_t range : {0, 1, 6}) {
         PairMap map(nullptr);
@@ -535,6 +535,8 @@ void TestHistory::legendMarkAsOnTheMap() {
             cells.push_back({first, second, 0, 0, false, std::nullopt, PairClass::New});
         });
         cells[1] = {cells[1].first, cells[1].second, 2, 1, true, 30.0, PairClass::NotYetKnown};
+        // A due pair of the fastest colour, as the legend's ring is drawn on.
+        cells[2] = {cells[2].first, cells[2].second, 2, 0, false, 0.0, PairClass::Due};
         map.setCells(cells, range);
         const QImage image = map.grab().toImage();
         const auto black = [&image](const QRect& box) {
@@ -551,6 +553,19 @@ void TestHistory::legendMarkAsOnTheMap() {
         QVERIFY2(black(cell) > 0, qPrintable(QString::number(range)));
         QCOMPARE(black(legend.mark), black(cell));
         QCOMPARE(black(legend.grey), 0);
+        // The ring, drawn smooth: its dark pixels, as on the map.
+        const auto dark = [&image](const QRect& box) {
+            int count = 0;
+            for (int y = box.top(); y <= box.bottom(); ++y)
+                for (int x = box.left(); x <= box.right(); ++x)
+                    count += image.pixelColor(x, y).lightness() < 100;
+            return count;
+        };
+        const QRect due(map.CellCorner(cells[2].first, cells[2].second), QSize(size, size));
+        QVERIFY2(dark(due) > 0, qPrintable(QString::number(range)));
+        QCOMPARE(dark(legend.due), dark(due));
+        QCOMPARE(dark(legend.grey), 0);
+        QVERIFY(legend.due.top() > legend.mark.bottom() && legend.due.bottom() < map.height());
         QVERIFY(legend.mark.height() >= 12 && legend.mark.bottom() < map.height());
         QVERIFY(legend.bar.height() > 24);
     }
