@@ -243,15 +243,18 @@ bool HistoryReader::Take(OpenRun& run, const HistoryRow& row) {
     case GameMode::Normal:
         run.result += right ? 1 : 0;
         break;
-    case GameMode::Survival:
-        run.result += right ? SurvivalPoints(row.level * 100 - row.tenths, row.level * 100) : 0;
+    case GameMode::Survival: {
+        const std::int32_t limit = LimitsOf(row.mode, row.level).tenths;
+        run.result += right ? SurvivalPoints(limit - row.tenths, limit) : 0;
         break;
+    }
     case GameMode::Contest:
         run.result += row.tenths;
         break;
     }
     ++run.next;
-    return !right || (row.mode == GameMode::Contest && row.question == row.level * 20);
+    return !right || (row.mode == GameMode::Contest &&
+                      row.question == LimitsOf(row.mode, row.level).questions);
 }
 
 void HistoryReader::Follow(const HistoryRow& row, QByteArrayView started) {

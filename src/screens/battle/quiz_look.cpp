@@ -88,13 +88,12 @@ void QuizControls::MakeQuizControls(QWidget& screen, const char16_t* scoreName) 
     Com->setCursor(Qt::PointingHandCursor);
 }
 
-KeyResult QuizControls::TypeKey(QString& input, std::int16_t code, Host& host, Speaker& speaker) {
+KeyResult QuizControls::ShowKey(KeyResult result, const QString& input, Host& host,
+                                Speaker& speaker) {
     Label7->clear();
-    const QString before = input;
-    const KeyResult result = EditAnswer(input, code);
     if (result == KeyResult::TooLong || result == KeyResult::Refused)
         host.beep();
-    else if (result == KeyResult::Edited && input != before)
+    else if (result == KeyResult::Edited)
         speaker.say(AnswerSaid(input));
     return result;
 }

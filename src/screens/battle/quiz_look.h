@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/battle/input.h"
+#include "model/answer.h"
 #include "screens/battle/live_label.h"
 #include "screens/battle/picture_box.h"
 #include "screens/label_button.h"
@@ -45,10 +45,10 @@ struct QuizControls {
     // Gives screen the quiz screen's size and colour and makes the controls on it, Com reading
     // AbortCaption; Label8 is read as scoreName.
     void MakeQuizControls(QWidget& screen, const char16_t* scoreName);
-    // Applies a typed key to the answer line input as the quiz does: clears the verdict, beeps
-    // at a refused key or one past a full line, and says the line when it has changed. Enter
-    // (Judge) is left to the screen.
-    KeyResult TypeKey(QString& input, std::int16_t code, Host& host, Speaker& speaker);
+    // Shows what a typed key did to the answer line, now input, as the quiz does: clears the
+    // verdict, beeps at a refused key or one past a full line, and says the line when it has
+    // changed. Gives result back; Enter (Judge) is left to the screen.
+    KeyResult ShowKey(KeyResult result, const QString& input, Host& host, Speaker& speaker);
     // Shows input on the answer line, with its caret.
     void ShowAnswer(const QString& input);
     // Com's caption, which is also its name to a screen reader.
