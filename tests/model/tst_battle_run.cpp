@@ -1,9 +1,11 @@
 #include "host/scripted_host.h"
 #include "model/battle_run.h"
 #include "model/game_state.h"
+#include "model/history_file.h"
 #include "model/record_table.h"
 #include "support/draws.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -171,6 +173,8 @@ private slots:
     void survivalPoints_data();
     void survivalPoints();
     void newRecordEntry();
+    void historyRows_data();
+    void historyRows();
     void clockAsItStands_data();
     void clockAsItStands();
     void randomBetween_data();
@@ -693,6 +697,53 @@ void TestBattleRun::newRecordEntry() {
     QCOMPARE(q.rank, 1);
     q.run.Insert(q.rank);
     QCOMPARE(q.state.records.at(GameMode::Normal, 1, 1), (RecordEntry{1, Name{0, 0, 0, 0}, 1}));
+}
+
+void TestBattleRun::historyRows_data() {
+    QTest::addColumn<GameMode>("mode");
+    QTest::addColumn<QStringList>("script");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("lastEnd");
+
+    QTest::newRow("Normal, time over")
+        << GameMode::Normal << QStringList{"t3", "!", "t600"} << 2 << "timeover";
+    QTest::newRow("Normal, aborted")
+        << GameMode::Normal << QStringList{"t3", "!", "t5", "abort"} << 2 << "abandoned";
+    QTest::newRow("Normal, aborted in the count-down")
+        << GameMode::Normal << QStringList{"t2", "abort"} << 0 << "";
+    QTest::newRow("Survival, time over")
+        << GameMode::Survival << QStringList{"t3", "t200"} << 1 << "timeover";
+    QTest::newRow("Contest, cleared")
+        << GameMode::Contest << QStringList{"t3"} + Times(20, QStringLiteral("!")) << 20 << "right";
+    QTest::newRow("Contest, the hour")
+        << GameMode::Contest << QStringList{"t3", "t36000"} << 1 << "timeover";
+    QTest::newRow("Contest, aborted")
+        << GameMode::Contest << QStringList{"t3", "!", "t5", "abort"} << 0 << "";
+}
+
+// What the run's end adds to the history: its questions, the one on screen ended by the clock
+// or given up; nothing for a run without a rank.
+void TestBattleRun::historyRows() {
+    QFETCH(GameMode, mode);
+    QFETCH(QStringList, script);
+    QFETCH(int, rows);
+    QFETCH(QString, lastEnd);
+    Play p;
+    p.start(mode);
+    p.play(script);
+    QVERIFY(p.ended);
+    QVERIFY(p.state.historyFailures.isEmpty());
+
+    QFile file(p.folder.filePath(QLatin1String(HistoryFileName)));
+    if (rows == 0) {
+        QVERIFY(!file.exists());
+        return;
+    }
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    // The header, the rows, and nothing after the last line end.
+    QCOMPARE(lines.size(), rows + 2);
+    QVERIFY(lines.at(rows).endsWith("," + lastEnd.toLatin1() + "\r"));
 }
 
 void TestBattleRun::clockAsItStands_data() {
