@@ -87,7 +87,6 @@ public:
     // The clock as it stands, in tenths: left in Normal and Survival, taken in Contest; in the
     // count-down of a Survival run, the first question's full time.
     std::int32_t clock() const;
-    const RunLimits& limits() const { return limits_; }
 
 private:
     bool ranOut() const;

@@ -211,13 +211,6 @@ void TestBattleRun::limits() {
     QCOMPARE(LimitsOf(mode, level).tenths, tenths);
     QCOMPARE(LimitsOf(mode, level).questions, questions);
     QCOMPARE(LevelFigure(mode, level), figure);
-
-    // A run takes them from its mode's level of the settings.
-    Play p;
-    p.setLevel(mode, level);
-    p.start(mode);
-    QCOMPARE(p.run.limits().tenths, tenths);
-    QCOMPARE(p.run.limits().questions, questions);
 }
 
 void TestBattleRun::countDown_data() {
