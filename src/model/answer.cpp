@@ -34,8 +34,6 @@ KeyResult EditAnswer(QString& input, std::int16_t code) {
     const bool empty = input.isEmpty();
     switch (code) {
     case 27:
-        if (empty)
-            return KeyResult::Kept;
         input.clear();
         return KeyResult::Edited;
     case 8:
@@ -74,7 +72,7 @@ KeyResult EditAnswer(QString& input, std::int16_t code) {
         input.append(QChar(code));
         return KeyResult::Edited;
     }
-    return KeyResult::Kept;
+    return KeyResult::Edited;
 }
 
 bool IsRightAnswer(const QString& input, std::int16_t first, std::int16_t second) {

@@ -10,8 +10,7 @@ inline constexpr int AnswerLength = 9;
 
 // What a key code did to the answer line.
 enum class KeyResult : std::uint8_t {
-    Edited,  // the line changed
-    Kept,    // a key that does nothing: the line is unchanged but redrawn
+    Edited,  // the line may have changed; redraw it
     Refused, // beep; the line is unchanged but redrawn
     TooLong, // beep; the line is full and not redrawn
     Judge,   // Enter: judge the line

@@ -146,10 +146,9 @@ void Battle::CommKeyPress(std::int16_t code) {
     const BattleState& b = state_.battle;
     if (!run_.takesKeys())
         return;
-    switch (ShowKey(run_.Key(code), b.Input, host_, speaker_)) {
+    switch (ShowKey(run_.Key(code), host_)) {
     case KeyResult::TooLong:
         return;
-    case KeyResult::Kept:
     case KeyResult::Refused:
     case KeyResult::Edited:
         break;
