@@ -136,7 +136,7 @@ void TestHistoryReader::noticesAreSpokenAndShownWhole() {
                        "Sorobina-history.csv に書けませんでした: No space left "
                        "on device");
     state.historyFailures = {failure};
-    host.failNext(ScriptedHost::Op::ReadFileInStretches, QStringLiteral("Permission denied"));
+    host.failNext(ScriptedHost::Op::ReadFileInPieces, QStringLiteral("Permission denied"));
     History history(host, state, GameMode::Normal, 1, nullptr);
     const QString notes = QStringLiteral("お知らせ Sorobina-history.csv を読めませんでした: "
                                          "Permission denied ") +
