@@ -48,7 +48,9 @@ def main():
     startup_goal = {"offscreen": 1.15, "xcb": 1.10, "windows": None}
     memory_goal = 1.07
     tick_goal = 1.20
-    history_goal = 5.0
+    # A million rows is decades of daily play: read on one thread in well under what a player
+    # notices as a wait.
+    history_goal_ms = 100
 
     for platform, label in (("offscreen", "offscreen"), ("xcb", "xcb"),
                             ("windows", "Windows build under Wine")):
@@ -176,7 +178,7 @@ def main():
             if not million:
                 target, ok = "-", True
             elif mode == "read":
-                target, ok = f"<= {history_goal:g}", median / bare <= history_goal
+                target, ok = f"<= {history_goal_ms} ms", median <= history_goal_ms
             else:
                 target, ok = "< 1000 ms", median < 1000
             row(f"History, {label} rows ({megabytes:.0f} MB), {what}", ms(median),
