@@ -172,6 +172,13 @@ void TestHistorySummary::runs() {
     // Every run of the fixture is on range 1..9.
     for (std::uint8_t range : {0, 2, 6})
         QVERIFY(summary.runsOf(GameMode::Normal, 1, range).empty());
+
+    // An open run does not go on with the next question of another run started the same day.
+    const QByteArray sameDay =
+        QByteArray(HistoryHeader) +
+        Line("2026-12-01T20:00:00+09:00", "normal", 1, 1, 3, 4, 25, 0, "right") +
+        Line("2026-12-01T20:30:00+09:00", "normal", 1, 2, 1, 2, 575, 0, "timeover");
+    QVERIFY(Read(sameDay, sameDay.size()).runsOf(GameMode::Normal, 1, 1).empty());
 }
 
 void TestHistorySummary::plotPoints() {
@@ -235,6 +242,13 @@ void TestHistorySummary::mapCells() {
         ++p.asked;
     }
     QCOMPARE(MapCells(table, 0).front().medianTenths, 25.0);
+    // Halfway between two times, a half tenth.
+    PairRecord& two = table.pair(1, 2);
+    for (int t : {20, 25}) {
+        two.times[two.timeCount++] = t;
+        ++two.asked;
+    }
+    QCOMPARE(MapCells(table, 0)[1].medianTenths, 22.5);
 }
 
 void TestHistorySummary::slowestPairs() {
@@ -302,6 +316,8 @@ void TestHistorySummary::askings_data() {
     QTest::newRow("中止") << Line(start, "normal", 2, 1, 3, 4, 3, 0, "abandoned") << false;
     QTest::newRow("中止 after a wrong answer")
         << Line(start, "survival", 1, 1, 3, 4, 3, 1, "abandoned") << true;
+    QTest::newRow("中止 in Survival")
+        << Line(start, "survival", 1, 1, 3, 4, 100, 0, "abandoned") << false;
     QTest::newRow("a Survival question out of time")
         << Line(start, "survival", 1, 1, 3, 4, 100, 0, "timeover") << true;
     QTest::newRow("the hour of a Contest run")
