@@ -4,6 +4,7 @@
 
 #include <QTest>
 #include <algorithm>
+#include <filesystem>
 
 using namespace sorobina;
 using namespace sorobina::testing;
@@ -149,6 +150,7 @@ private slots:
     void stretchesMakeNoDifference_data();
     void stretchesMakeNoDifference();
     void readsThroughTheHost();
+    void danglingLinkIsUnreadable();
     void aLongLineIsSkippedUnheld_data();
     void aLongLineIsSkippedUnheld();
 };
@@ -514,6 +516,27 @@ void TestHistorySummary::readsThroughTheHost() {
     const Status s = ReadHistory(host, summary);
     QCOMPARE(s.error(), QStringLiteral("I/O error"));
     QVERIFY(summary.runsOf(GameMode::Normal, 1, 1).empty());
+}
+
+// A link at the name whose target is gone is a history that cannot be read, said with its
+// reason, not one that is not there yet. Windows makes such a link only with a privilege: where
+// none can be made, there is nothing to check.
+void TestHistorySummary::danglingLinkIsUnreadable() {
+    const WorkFolder work;
+    QVERIFY(work.isValid());
+    std::error_code made;
+    std::filesystem::create_symlink(
+        std::filesystem::path(work.filePath(QStringLiteral("gone.csv")).toStdU16String()),
+        std::filesystem::path(work.filePath(QLatin1String(HistoryFileName)).toStdU16String()),
+        made);
+    if (made)
+        QSKIP("no symbolic link can be made here");
+    ScriptedHost host;
+    host.appFolder = work.path();
+    HistorySummary summary;
+    const Status s = ReadHistory(host, summary);
+    QVERIFY(!s.ok());
+    QVERIFY(!s.error().isEmpty());
 }
 
 void TestHistorySummary::aLongLineIsSkippedUnheld_data() {
