@@ -42,6 +42,7 @@ private slots:
     void leftoversOfAKilledSaveGo();
     void aNameTakenForTheNewFileIsLeftAlone();
     void twoSavesIntoOneFolderAtOnce();
+    void aNameTakenBeforeTheAppendIsAppendedTo();
     void appendOnAFullDiskLeavesTheFileAsItWas_data();
     void appendOnAFullDiskLeavesTheFileAsItWas();
     void defaultTempFolderIsThePlayersOwn_data();
@@ -381,6 +382,10 @@ void TestDisk::twoSavesIntoOneFolderAtOnce() {
     // The first save's rename came last.
     QCOMPARE(Contents(path), first);
     QCOMPARE(Entries(work.path()), QStringList{"Sorobina.dat"});
+}
+
+void TestDisk::aNameTakenBeforeTheAppendIsAppendedTo() {
+    CheckANameTakenBeforeTheAppendIsAppendedTo();
 }
 
 void TestDisk::appendOnAFullDiskLeavesTheFileAsItWas_data() {
