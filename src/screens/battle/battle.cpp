@@ -185,7 +185,7 @@ void Battle::CommKeyPress(std::int16_t code) {
     BattleState& b = state_.battle;
     if (b.Phase != BattlePhase::Running)
         return;
-    switch (TypeKey(b.Input, code, host_, speaker_)) {
+    switch (TypeKey(b.Input, code, host_)) {
     case KeyResult::TooLong:
         return;
     case KeyResult::Refused:
