@@ -82,9 +82,8 @@ void QuizControls::MakeQuizControls(QWidget& screen, const char16_t* scoreName) 
     Com->setCursor(Qt::PointingHandCursor);
 }
 
-KeyResult QuizControls::TypeKey(QString& input, std::int16_t code, Host& host) {
+KeyResult QuizControls::ShowKey(KeyResult result, Host& host) {
     Label7->clear();
-    const KeyResult result = EditAnswer(input, code);
     if (result == KeyResult::TooLong || result == KeyResult::Refused)
         host.beep();
     return result;

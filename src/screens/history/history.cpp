@@ -31,11 +31,10 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const char16_t* accessibleN
 QString ListName(GameMode mode, int level) {
     static constexpr std::array<const char16_t*, 3> modes = {u"ノーマル", u"サバイバル",
                                                              u"コンテスト"};
-    static constexpr std::array<int, 3> steps = {1, 10, 20};
     static constexpr std::array<const char16_t*, 3> units = {u"分モード", u"秒モード", u"問モード"};
     const auto m = static_cast<std::size_t>(mode);
-    return QString::fromUtf16(modes[m]) + QLatin1Char(' ') + QString::number(level * steps[m]) +
-           QString::fromUtf16(units[m]);
+    return QString::fromUtf16(modes[m]) + QLatin1Char(' ') +
+           QString::number(LevelFigure(mode, level)) + QString::fromUtf16(units[m]);
 }
 
 // The mark of a pair whose last asking had a wrong answer, as the map shows it.

@@ -1,8 +1,8 @@
 #include "screens/practice/practice.h"
 
 #include "host/host.h"
+#include "model/answer.h"
 #include "model/game_state.h"
-#include "screens/battle/input.h"
 #include "screens/battle/picture_box.h"
 #include "screens/battle/question.h"
 #include "screens/battle/quiz_look.h"
@@ -99,7 +99,7 @@ void Practice::CommKeyPress(std::int16_t code) {
     // The count-down, the right answer on show and the end take no keys, not even a beep.
     if (phase_ != Phase::Asking)
         return;
-    switch (TypeKey(input_, code, host_)) {
+    switch (ShowKey(EditAnswer(input_, code), host_)) {
     case KeyResult::TooLong:
         return;
     case KeyResult::Refused:

@@ -212,13 +212,12 @@ void Records::FillList() {
 }
 
 void Records::ShowLevelCaptions(int mode) {
-    // Minutes of a Normal run, seconds per Survival question, questions of a Contest run.
-    static constexpr std::array<int, 3> steps = {1, 10, 20};
     static constexpr std::array<const char16_t*, 3> units = {u"分モード", u"秒モード", u"問モード"};
     for (int j = 1; j <= 3; ++j) {
-        const QString caption =
-            IsMode(mode) ? QString::number(j * steps[mode]) + QString::fromUtf16(units[mode])
-                         : QString();
+        const QString caption = IsMode(mode)
+                                    ? QString::number(LevelFigure(static_cast<GameMode>(mode), j)) +
+                                          QString::fromUtf16(units[mode])
+                                    : QString();
         Levl[j - 1]->setText(caption);
         Levl[j - 1]->setAccessibleName(caption);
     }
