@@ -166,6 +166,9 @@ void Practice::EndRun() {
 
     Label3->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label3->setText(complete ? QStringLiteral("練習おわり") : AbortCaption);
+    // A run cut short leaves no verdict on an answer it no longer asks about.
+    if (!complete)
+        Label7->clear();
     const ClassCounts counts = run_.Counts();
     Label9->setText(QStringLiteral("答えた問題　%1 問\n今回覚えたペア　%2 組\n"
                                    "覚えた %3 組・まだ %4 組・未出題 %5 組")
