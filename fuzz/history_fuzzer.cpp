@@ -5,6 +5,7 @@
 #include "model/game_state.h"
 #include "model/history_file.h"
 #include "model/history_summary.h"
+#include "support/history_rows.h"
 #include "workspace.h"
 
 #include <cstddef>
@@ -12,6 +13,7 @@
 
 using namespace sorobina;
 using namespace sorobina::fuzzing;
+using namespace sorobina::testing;
 
 namespace {
 

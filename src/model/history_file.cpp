@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 namespace sorobina {
@@ -201,11 +202,6 @@ bool ParseHistoryFields(QByteArrayView line, HistoryRow& row, QByteArrayView& st
     return true;
 }
 
-bool ParseHistoryFields(QByteArrayView line, HistoryRow& row, QByteArrayView& started) {
-    qsizetype restAt = 0;
-    return ParseHistoryFields(line, row, started, restAt);
-}
-
 bool ParseHistoryRest(QByteArrayView rest, HistoryRow& row) {
     const char* at = rest.data();
     const char* const end = rest.data() + rest.size();
@@ -241,15 +237,6 @@ bool ParseHistoryRest(QByteArrayView rest, HistoryRow& row) {
     row.wrong = wrong;
     row.end = static_cast<QuestionEnd>(*finish);
     return true;
-}
-
-std::optional<HistoryRow> ParseHistoryLine(QByteArrayView line) {
-    HistoryRow row;
-    QByteArrayView started;
-    if (!ParseHistoryFields(line, row, started))
-        return std::nullopt;
-    row.started = started.toByteArray();
-    return row;
 }
 
 QString HistoryPath(const QString& folder) {

@@ -58,20 +58,6 @@ void PairRecord::Count(const HistoryRow& row, std::int64_t order) {
         Keep(row.tenths);
 }
 
-void PairRecord::Append(const PairRecord& later, std::int64_t askingsBefore) {
-    if (later.asked == 0)
-        return;
-    asked += later.asked;
-    wrong = SaturatedSum(wrong, later.wrong);
-    lastWrong = later.lastWrong;
-    lastAsking = askingsBefore + later.lastAsking;
-    // Quick askings all through the later rows go on from these.
-    quick = later.quick == later.asked ? static_cast<std::uint8_t>(std::min(quick + later.quick, 2))
-                                       : later.quick;
-    for (std::size_t i = 0; i < later.timeCount; ++i)
-        Keep(later.times[i]);
-}
-
 void PairRecord::Keep(std::int32_t tenths) {
     if (timeCount == Kept) {
         std::copy(times.begin() + 1, times.end(), times.begin());
@@ -109,19 +95,7 @@ qint64 TimeStampMs(QByteArrayView stamp) {
     return (stamp[19] == '-' ? local + offset : local - offset) * 1000;
 }
 
-HistoryReader::HistoryReader(InsideFile) : inHead_(true), followed_(false) {}
-
 void HistoryReader::Feed(QByteArrayView bytes) {
-    if (inHead_ && !bytes.isEmpty()) {
-        const char* end =
-            static_cast<const char*>(std::memchr(bytes.data(), '\n', std::size_t(bytes.size())));
-        const qsizetype length = end ? end - bytes.data() : bytes.size();
-        head_.append(bytes.data(), std::min(length, MaxLine + 1 - head_.size()));
-        if (!end)
-            return;
-        inHead_ = false;
-        bytes = bytes.sliced(length + 1);
-    }
     while (!bytes.isEmpty()) {
         const char* end =
             static_cast<const char*>(std::memchr(bytes.data(), '\n', std::size_t(bytes.size())));
@@ -139,57 +113,20 @@ void HistoryReader::Feed(QByteArrayView bytes) {
             }
             return;
         } else if (carry_.isEmpty()) {
-            Line(bytes.first(end - bytes.data()));
+            ReadLine(bytes.first(end - bytes.data()));
         } else {
             carry_.append(bytes.data(), end - bytes.data());
-            Line(carry_);
+            ReadLine(carry_);
             carry_.clear();
         }
         bytes = bytes.sliced(end - bytes.data() + 1);
     }
 }
 
-void HistoryReader::Append(HistoryReader&& next) {
-    // The line across the two stretches, or a part of it when the next stretch holds no line
-    // end; a head of MaxLine + 1 bytes makes it overlong.
-    Feed(next.head_);
-    if (next.inHead_)
-        return;
-    Feed("\n");
-
-    if (next.continuation_) {
-        const Continuation& c = *next.continuation_;
-        if (GoesOn(run_, c.first, c.run.mode, c.run.level, c.run.range, c.run.started.data())) {
-            run_.result += c.run.result;
-            run_.next = c.run.next;
-            if (c.ended)
-                Close();
-        } else {
-            run_.open = false;
-        }
-    }
-    if (next.followed_)
-        run_ = next.run_;
-
-    for (std::size_t r = 0; r < summary_.ranges.size(); ++r) {
-        std::vector<PairRecord>& pairs = summary_.ranges[r].pairs;
-        const std::vector<PairRecord>& later = next.summary_.ranges[r].pairs;
-        for (std::size_t p = 0; p < pairs.size(); ++p)
-            pairs[p].Append(later[p], summary_.askings);
-    }
-    for (std::size_t list = 0; list < summary_.runs.size(); ++list)
-        summary_.runs[list].insert(summary_.runs[list].end(), next.summary_.runs[list].begin(),
-                                   next.summary_.runs[list].end());
-    summary_.askings += next.summary_.askings;
-    summary_.skippedLines += next.summary_.skippedLines;
-    carry_ = std::move(next.carry_);
-    overlong_ = next.overlong_;
-}
-
 HistorySummary HistoryReader::Finish() {
     // A last line that lost its line end may still be whole.
     if (!carry_.isEmpty())
-        Line(carry_);
+        ReadLine(carry_);
     if (overlong_)
         ++summary_.skippedLines;
     carry_.clear();
@@ -198,7 +135,7 @@ HistorySummary HistoryReader::Finish() {
     return std::move(summary_);
 }
 
-void HistoryReader::Line(QByteArrayView line) {
+void HistoryReader::ReadLine(QByteArrayView line) {
     // A CR of a line that a crash cut between CR and LF stays before the closing line end.
     while (line.endsWith('\r'))
         line.chop(1);
@@ -221,82 +158,58 @@ void HistoryReader::Line(QByteArrayView line) {
         lastStartLength_ = restAt <= qsizetype(lastStart_.size()) ? restAt : 0;
         std::copy_n(line.data(), lastStartLength_, lastStart_.begin());
     }
-    Count(row_);
-    Follow(row_, started);
+    CountAsking(row_);
+    FollowRun(row_, started);
 }
 
-void HistoryReader::Count(const HistoryRow& row) {
+void HistoryReader::CountAsking(const HistoryRow& row) {
     if (!IsAsking(row))
         return;
     summary_.ranges[row.range].pair(row.first, row.second).Count(row, ++summary_.askings);
 }
 
-bool HistoryReader::GoesOn(const OpenRun& run, std::int32_t question, GameMode mode,
-                           std::uint8_t level, std::uint8_t range, const char* started) {
-    return run.open && question == run.next && mode == run.mode && level == run.level &&
-           range == run.range && std::memcmp(started, run.started.data(), HistoryStampLength) == 0;
+bool HistoryReader::IsNextQuestion(const HistoryRow& row, QByteArrayView started) const {
+    return run_.open && row.question == run_.next && row.mode == run_.mode &&
+           row.level == run_.level && row.range == run_.range &&
+           std::memcmp(started.data(), run_.started.data(), HistoryStampLength) == 0;
 }
 
-bool HistoryReader::Take(OpenRun& run, const HistoryRow& row) {
+bool HistoryReader::AddResult(const HistoryRow& row) {
     const bool right = row.end == QuestionEnd::Right;
     switch (row.mode) {
     case GameMode::Normal:
-        run.result += right ? 1 : 0;
+        run_.result += right ? 1 : 0;
         break;
     case GameMode::Survival:
-        run.result += right ? SurvivalPoints(row.level * 100 - row.tenths, row.level * 100) : 0;
+        run_.result += right ? SurvivalPoints(row.level * 100 - row.tenths, row.level * 100) : 0;
         break;
     case GameMode::Contest:
-        run.result += row.tenths;
+        run_.result += row.tenths;
         break;
     }
-    ++run.next;
+    ++run_.next;
     return !right || (row.mode == GameMode::Contest && row.question == row.level * 20);
 }
 
-void HistoryReader::Follow(const HistoryRow& row, QByteArrayView started) {
+void HistoryReader::FollowRun(const HistoryRow& row, QByteArrayView started) {
     // Practice runs are no list's; their rows never fall inside a run's.
     if (row.practice) {
-        followed_ = true;
         run_.open = false;
         return;
     }
     if (row.question == 1) {
-        followed_ = true;
         run_ = OpenRun{{}, row.mode, row.level, row.range, 1, 0, true};
         std::copy_n(started.data(), HistoryStampLength, run_.started.begin());
-    } else if (!followed_) {
-        Continue(row, started);
-        return;
-    } else if (!GoesOn(run_, row.question, row.mode, row.level, row.range, started.data())) {
+    } else if (!IsNextQuestion(row, started)) {
         // A question missing in between, or one of a run whose start was lost.
         run_.open = false;
         return;
     }
-    if (Take(run_, row))
-        Close();
+    if (AddResult(row))
+        ListRun();
 }
 
-void HistoryReader::Continue(const HistoryRow& row, QByteArrayView started) {
-    if (!continuation_) {
-        continuation_ = Continuation{
-            {{}, row.mode, row.level, row.range, row.question, 0, true}, row.question, false};
-        std::copy_n(started.data(), HistoryStampLength, continuation_->run.started.begin());
-    } else if (!GoesOn(continuation_->run, row.question, row.mode, row.level, row.range,
-                       started.data())) {
-        // Whichever run the stretch before left open ends without this question.
-        followed_ = true;
-        run_.open = false;
-        return;
-    }
-    if (Take(continuation_->run, row)) {
-        continuation_->ended = true;
-        followed_ = true;
-        run_.open = false;
-    }
-}
-
-void HistoryReader::Close() {
+void HistoryReader::ListRun() {
     summary_.runsOf(run_.mode, run_.level, run_.range)
         .push_back({TimeStampMs(QByteArrayView(run_.started.data(), HistoryStampLength)),
                     static_cast<std::int32_t>(std::min<std::int64_t>(
@@ -305,22 +218,10 @@ void HistoryReader::Close() {
 }
 
 Status ReadHistory(Host& host, HistorySummary& summary) {
-    std::vector<HistoryReader> readers;
-    const Status s = host.readFileInStretches(
-        HistoryPath(host.applicationFolder()),
-        [&readers](int count) {
-            readers.emplace_back();
-            for (int stretch = 1; stretch < count; ++stretch)
-                readers.emplace_back(HistoryReader::InsideFile{});
-        },
-        [&readers](int stretch, QByteArrayView piece) {
-            readers[std::size_t(stretch)].Feed(piece);
-        });
-    if (readers.empty())
-        readers.emplace_back();
-    for (std::size_t stretch = 1; stretch < readers.size(); ++stretch)
-        readers.front().Append(std::move(readers[stretch]));
-    summary = readers.front().Finish();
+    HistoryReader reader;
+    const Status s = host.readFileInPieces(HistoryPath(host.applicationFolder()),
+                                           [&reader](QByteArrayView piece) { reader.Feed(piece); });
+    summary = reader.Finish();
     return s;
 }
 

@@ -38,8 +38,7 @@ bool IsAsking(const HistoryRow& row);
 struct PairRecord {
     static constexpr std::size_t Kept = 5;
 
-    // The tenths of the last Kept right answers, the oldest first: one order for one history,
-    // however it was read.
+    // The tenths of the last Kept right answers, the oldest first.
     std::array<std::int32_t, Kept> times{};
     std::uint8_t timeCount = 0;
     // How many of the last askings in a row were right at once within KnownTenths; at most 2.
@@ -52,8 +51,6 @@ struct PairRecord {
 
     // Takes in an asking row of this pair, the order-th asking read.
     void Count(const HistoryRow& row, std::int64_t order);
-    // Takes in what later rows said of the pair, after askingsBefore askings of this record's.
-    void Append(const PairRecord& later, std::int64_t askingsBefore);
     PairClass Class() const;
     // Of the kept right answers; none without one.
     std::optional<double> Median() const;
@@ -104,35 +101,21 @@ struct HistorySummary {
     friend bool operator==(const HistorySummary&, const HistorySummary&) = default;
 };
 
-// Reads the history file as it streams past, keeping only the summary. A line that does not
-// read as a row is skipped; a run counts only with all its questions in a row, from the first
-// to the one that ended it. A line longer than MaxLine is skipped unread, so that a file
-// without line ends is never held whole.
-//
-// A large file is read in stretches side by side, one reader each: the reader of a stretch
-// that begins inside the file keeps its bytes up to the first line end for the line the
-// stretch before began, and the questions before its first run begins for the run the stretch
-// before may have left open. Append takes such a reader's summary in after its own.
+// Reads the history file as it streams past, keeping only the summary: fed the file's bytes in
+// order, in pieces cut anywhere. A line that does not read as a row is skipped; a run counts
+// only with all its questions in a row, from the first to the one that ended it. A line longer
+// than MaxLine is skipped unread, so that a file without line ends is never held whole.
 class HistoryReader {
 public:
     // Far above the longest row (under 100 bytes).
     static constexpr qsizetype MaxLine = 4096;
 
-    struct InsideFile {};
-
-    HistoryReader() = default;
-    explicit HistoryReader(InsideFile);
-
     void Feed(QByteArrayView bytes);
-    // Takes in what the reader of the stretch right after this reader's read; only so does a
-    // reader inside the file end.
-    void Append(HistoryReader&& next);
     // The summary of all that was fed; the reader is done with it.
     HistorySummary Finish();
-    // The bytes held of a line whose end has not come yet; at most MaxLine.
-    qsizetype held() const { return carry_.size(); }
 
 private:
+    // The run whose questions are being read.
     struct OpenRun {
         std::array<char, HistoryStampLength> started{};
         GameMode mode = GameMode::Normal;
@@ -142,37 +125,21 @@ private:
         std::int64_t result = 0;
         bool open = false;
     };
-    // The questions of one run that a stretch begins with: they go on the run that the stretch
-    // before left open if they follow it, and are no run's otherwise.
-    struct Continuation {
-        OpenRun run; // its first question's start, mode, level and range; their result
-        std::int32_t first = 0;
-        bool ended = false; // their last question ended the run
-    };
 
-    void Line(QByteArrayView line);
-    void Count(const HistoryRow& row);
-    void Follow(const HistoryRow& row, QByteArrayView started);
-    void Continue(const HistoryRow& row, QByteArrayView started);
-    // Whether a question of mode, level and range from the run started at started comes next
-    // in run.
-    static bool GoesOn(const OpenRun& run, std::int32_t question, GameMode mode, std::uint8_t level,
-                       std::uint8_t range, const char* started);
-    // Adds the question's result to run; whether it was the run's last.
-    static bool Take(OpenRun& run, const HistoryRow& row);
-    // Lists run_, whole.
-    void Close();
+    void ReadLine(QByteArrayView line);
+    void CountAsking(const HistoryRow& row);
+    // Adds the row to the open run when it is that run's next question, or begins a run with it.
+    void FollowRun(const HistoryRow& row, QByteArrayView started);
+    bool IsNextQuestion(const HistoryRow& row, QByteArrayView started) const;
+    // Adds the question's result to the open run; whether the question ended the run.
+    bool AddResult(const HistoryRow& row);
+    // Puts the open run, whole, among its list's runs.
+    void ListRun();
 
     HistorySummary summary_;
     QByteArray carry_;
     // Inside a line longer than MaxLine, up to its end.
     bool overlong_ = false;
-    // The start of the stretch up to its first line end, at most MaxLine + 1 bytes of it.
-    QByteArray head_;
-    bool inHead_ = false;
-    // Whether run_ is known: not in a stretch inside the file before its first run begins.
-    bool followed_ = true;
-    std::optional<Continuation> continuation_;
     OpenRun run_;
     // The last row read, and its line's start up to its range, when that is no longer than
     // lastStart_.

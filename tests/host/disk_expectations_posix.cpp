@@ -79,6 +79,11 @@ void CheckFolderNotEnteredError(const Status& s, const QString& gone) {
     QCOMPARE(s.error(), "No such file or directory: " + gone);
 }
 
+bool NameChangesWhileOpen() {
+    // A name leads to an inode, whatever holds the inode open.
+    return true;
+}
+
 bool InstalledCopyGoesPerUser() {
     // An installed copy keeps the player's files out of its prefix, even for root.
     return true;

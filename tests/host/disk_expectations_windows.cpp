@@ -34,6 +34,13 @@ void CheckFolderNotEnteredError(const Status& s, const QString& gone) {
     QVERIFY(!s.error().startsWith(":"));
 }
 
+bool NameChangesWhileOpen() {
+    // The reader shares deleting, yet a file open is replaced by a rename or gone from its
+    // folder only where the file system gives POSIX semantics (NTFS on recent Windows), not
+    // under Wine: elsewhere the rename fails and the name stays until the read's handle closes.
+    return false;
+}
+
 bool InstalledCopyGoesPerUser() {
     // The program's folder serves whenever it is writable, for every kind of install.
     return false;

@@ -1,5 +1,7 @@
 #include "host/scripted_host.h"
 #include "model/history_summary.h"
+#include "support/history_rows.h"
+#include "support/memory.h"
 #include "support/test_files.h"
 
 #include <QTest>
@@ -92,43 +94,6 @@ QByteArray Line(const char* started, const char* mode, int level, int question, 
            QByteArray::number(tenths) + ',' + QByteArray::number(wrong) + ',' + end + "\r\n";
 }
 
-// The bytes read in stretches cut at cuts, each by a reader of its own fed piece bytes at a
-// time, and joined in order as ReadHistory joins them.
-HistorySummary ReadStretches(const QByteArray& bytes, const std::vector<qsizetype>& cuts,
-                             qsizetype piece) {
-    std::vector<HistoryReader> readers(1);
-    qsizetype from = 0;
-    const auto feed = [&](qsizetype to) {
-        for (qsizetype at = from; at < to; at += piece)
-            readers.back().Feed(QByteArrayView(bytes).sliced(at, std::min(piece, to - at)));
-        from = to;
-    };
-    for (qsizetype cut : cuts) {
-        feed(cut);
-        readers.emplace_back(HistoryReader::InsideFile{});
-    }
-    feed(bytes.size());
-    for (std::size_t i = 1; i < readers.size(); ++i)
-        readers.front().Append(std::move(readers[i]));
-    return readers.front().Finish();
-}
-
-// Where a cut can fall that matters: at each line's start, one byte into it, inside its stamp,
-// in its middle and on its line end.
-std::vector<qsizetype> CutPlaces(const QByteArray& bytes) {
-    std::vector<qsizetype> places;
-    for (qsizetype start = 0; start < bytes.size();) {
-        qsizetype end = bytes.indexOf('\n', start);
-        if (end < 0)
-            end = bytes.size() - 1;
-        for (qsizetype at : {start, start + 1, start + 12, (start + end) / 2, end})
-            if (at > 0 && at < bytes.size() && (places.empty() || at > places.back()))
-                places.push_back(at);
-        start = end + 1;
-    }
-    return places;
-}
-
 } // namespace
 
 class TestHistorySummary : public QObject {
@@ -146,8 +111,6 @@ private slots:
     void practiceRowsCountButMakeNoRun();
     void piecesMakeNoDifference_data();
     void piecesMakeNoDifference();
-    void stretchesMakeNoDifference_data();
-    void stretchesMakeNoDifference();
     void readsThroughTheHost();
     void aLongLineIsSkippedUnheld_data();
     void aLongLineIsSkippedUnheld();
@@ -400,70 +363,6 @@ void TestHistorySummary::piecesMakeNoDifference() {
         QCOMPARE(MapCells(pieces.ranges[range], range), MapCells(whole.ranges[range], range));
 }
 
-void TestHistorySummary::stretchesMakeNoDifference_data() {
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<qsizetype>("piece");
-    // Cuts at every byte and two at every pair of line starts, else only at the places that
-    // matter.
-    QTest::addColumn<bool>("everyByte");
-    const char* start = "2026-12-06T20:00:00+09:00";
-    const char* later = "2026-12-06T21:00:00+09:00";
-    // Runs across every cut, a practice run among them, a pair known then wrong then known
-    // again, empty lines, a CR alone and a damaged line.
-    const QByteArray mixed =
-        Fixture() + Line(start, "practice", 0, 1, 3, 4, 12, 0, "right") +
-        Line(start, "practice", 0, 2, 3, 4, 20, 0, "right") + "\r\n\n\r" +
-        Line(start, "normal", 1, 1, 3, 4, 20, 0, "right") +
-        Line(start, "normal", 1, 2, 3, 4, 25, 2, "right") +
-        Line(start, "normal", 1, 3, 3, 4, 10, 0, "right") + "2026-12-06T20:00:00+09:00,norm\r\n" +
-        Line(start, "normal", 1, 4, 3, 4, 10, 0, "right") +
-        Line(start, "normal", 1, 5, 3, 4, 600, 0, "timeover") +
-        // A question missing: the run is lost, and so are the questions after the gap.
-        Line(later, "normal", 2, 1, 2, 4, 30, 0, "right") +
-        Line(later, "normal", 2, 2, 2, 5, 30, 0, "right") +
-        Line(later, "normal", 2, 4, 2, 6, 30, 0, "right") +
-        Line(later, "normal", 2, 3, 2, 7, 30, 0, "right") +
-        Line(later, "normal", 2, 4, 2, 8, 30, 0, "timeover") + ContestCleared();
-    QTest::newRow("whole pieces") << mixed << qsizetype{1 << 20} << true;
-    QTest::newRow("pieces of 5 bytes") << mixed << qsizetype{5} << false;
-    // A line over the cap across cuts, and a stretch inside it.
-    QTest::newRow("a long line") << ContestCleared() +
-                                        QByteArray(HistoryReader::MaxLine + 40, 'x') + "\r\n" +
-                                        ContestCleared()
-                                 << qsizetype{1000} << false;
-}
-
-// A file read in stretches side by side gives the summary of one read from start to end,
-// wherever the cuts fall: in a line, in a run, on a line end, two in one line.
-void TestHistorySummary::stretchesMakeNoDifference() {
-    QFETCH(QByteArray, bytes);
-    QFETCH(qsizetype, piece);
-    QFETCH(bool, everyByte);
-    const HistorySummary whole = Read(bytes, bytes.size());
-    const std::vector<qsizetype> places = CutPlaces(bytes);
-    if (everyByte) {
-        for (qsizetype cut = 1; cut < bytes.size(); ++cut)
-            QVERIFY2(ReadStretches(bytes, {cut}, piece) == whole, qPrintable(QString::number(cut)));
-    } else {
-        for (qsizetype cut : places)
-            QVERIFY2(ReadStretches(bytes, {cut}, piece) == whole, qPrintable(QString::number(cut)));
-    }
-    // Two cuts: a stretch that holds less than a line, or lines of one run or of several.
-    const auto two = [&](qsizetype a, qsizetype b) {
-        QVERIFY2(ReadStretches(bytes, {a, b}, piece) == whole,
-                 qPrintable(QStringLiteral("%1 %2").arg(a).arg(b)));
-    };
-    for (std::size_t i = 0; i < places.size(); ++i) {
-        for (std::size_t j = i + 1; j < std::min(places.size(), i + 6); ++j)
-            two(places[i], places[j]);
-    }
-    for (qsizetype a = bytes.indexOf('\n'); everyByte && a >= 0; a = bytes.indexOf('\n', a + 1)) {
-        for (qsizetype b = bytes.indexOf('\n', a + 1); b >= 0; b = bytes.indexOf('\n', b + 1))
-            two(a + 1, b + 1);
-    }
-    QVERIFY(ReadStretches(bytes, places, piece) == whole);
-}
-
 void TestHistorySummary::readsThroughTheHost() {
     const WorkFolder work;
     QVERIFY(work.isValid());
@@ -480,12 +379,6 @@ void TestHistorySummary::readsThroughTheHost() {
     QCOMPARE(summary.runsOf(GameMode::Normal, 1, 1).size(), std::size_t{4});
     // Joined as the game joins it, with "/" after the folder as the host reports it.
     QCOMPARE(host.journal.last(), "read " + work.path() + '/' + QLatin1String(HistoryFileName));
-    // Cut into stretches read on threads of their own, it says the same.
-    host.stretches = 7;
-    host.stretchBytes = 1;
-    HistorySummary stretched;
-    QVERIFY(ReadHistory(host, stretched).ok());
-    QVERIFY(stretched == summary);
 
     // A folder at the name is no history file.
     const WorkFolder other({QLatin1String(HistoryFileName)});
@@ -494,7 +387,7 @@ void TestHistorySummary::readsThroughTheHost() {
     QVERIFY(!ReadHistory(host, summary).ok());
     host.appFolder = work.path();
 
-    host.failNext(ScriptedHost::Op::ReadFileInStretches, QStringLiteral("I/O error"));
+    host.failNext(ScriptedHost::Op::ReadFileInPieces, QStringLiteral("I/O error"));
     const Status s = ReadHistory(host, summary);
     QCOMPARE(s.error(), QStringLiteral("I/O error"));
     QVERIFY(summary.runsOf(GameMode::Normal, 1, 1).empty());
@@ -522,12 +415,14 @@ void TestHistorySummary::aLongLineIsSkippedUnheld() {
     QFETCH(qsizetype, piece);
     QFETCH(std::size_t, runs);
     HistoryReader reader;
-    qsizetype held = 0;
+    const std::int64_t before = MemoryInUse();
+    std::int64_t most = 0;
     for (qsizetype at = 0; at < bytes.size(); at += piece) {
         reader.Feed(QByteArrayView(bytes).sliced(at, std::min(piece, bytes.size() - at)));
-        held = std::max(held, reader.held());
+        most = std::max(most, MemoryInUse() - before);
     }
-    QVERIFY2(held <= HistoryReader::MaxLine, qPrintable(QString::number(held)));
+    // Holding the line would take a mebibyte; the cap and the measure's grain stay far below.
+    QVERIFY2(most < 256 * 1024, qPrintable(QString::number(most)));
     const HistorySummary summary = reader.Finish();
     QCOMPARE(summary.skippedLines, 1);
     QCOMPARE(summary.runsOf(GameMode::Contest, 1, 1).size(), runs);

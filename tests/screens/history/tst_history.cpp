@@ -234,7 +234,7 @@ void TestHistory::failedAppendIsSaidOnceAndTheGameGoesOn() {
     QCOMPARE(again.Label4->text(), QString());
 
     // A file that cannot be read is said too.
-    rig.host.failNext(ScriptedHost::Op::ReadFileInStretches, QStringLiteral("Permission denied"));
+    rig.host.failNext(ScriptedHost::Op::ReadFileInPieces, QStringLiteral("Permission denied"));
     History unread(rig.host, rig.state, GameMode::Normal, 1, nullptr);
     QCOMPARE(unread.Label4->text(),
              QStringLiteral("Sorobina-history.csv を読めませんでした: Permission denied"));
