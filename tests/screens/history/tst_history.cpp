@@ -92,6 +92,8 @@ private slots:
     void headingIsReadFirst();
     void mapCells();
     void legendMarkAsOnTheMap();
+    void legendNamesAreReadable_data();
+    void legendNamesAreReadable();
 
 private:
     qsizetype windows_ = 0;
@@ -544,6 +546,49 @@ void TestHistory::legendMarkAsOnTheMap() {
         QCOMPARE(black(legend.grey), 0);
         QVERIFY(legend.mark.height() >= 12 && legend.mark.bottom() < map.height());
         QVERIFY(legend.bar.height() > 24);
+    }
+}
+
+void TestHistory::legendNamesAreReadable_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<std::uint8_t>("range");
+    QTest::newRow("the screen's map") << QSize(268, 168) << std::uint8_t(1);
+    // Narrower than high: the grid gives the legend the room it keeps.
+    QTest::newRow("a narrow map") << QSize(150, 300) << std::uint8_t(1);
+}
+
+// The names beside the legend's boxes are drawn at a size that reads at the normal scale, and
+// whole: the ink of each is as tall as the screen's smallest texts, and stops short of the edge.
+void TestHistory::legendNamesAreReadable() {
+    QFETCH(QSize, size);
+    QFETCH(std::uint8_t, range);
+    PairMap map(nullptr);
+    map.resize(size);
+    std::vector<MapCell> cells;
+    ForEachRangePair(range, [&cells](std::int16_t first, std::int16_t second) {
+        cells.push_back({first, second, 0, 0, false, std::nullopt, PairClass::New});
+    });
+    map.setCells(cells, range);
+    const QImage image = map.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const PairMap::Legend legend = map.LegendBoxes();
+    const QFontMetrics small(ScreenFont(PGothic, 9));
+    for (const QRect& box : {legend.grey, legend.mark}) {
+        int top = image.height();
+        int bottom = -1;
+        int right = -1;
+        for (int y = std::max(0, box.top() - 3);
+             y <= std::min(image.height() - 1, box.bottom() + 3); ++y) {
+            for (int x = box.right() + 2; x < image.width(); ++x) {
+                if (qGray(image.pixel(x, y)) >= 128)
+                    continue;
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                right = std::max(right, x);
+            }
+        }
+        QVERIFY2(bottom - top + 1 >= small.ascent() - 1,
+                 qPrintable(QStringLiteral("%1 pixels high").arg(bottom - top + 1)));
+        QVERIFY2(right < image.width() - 1, qPrintable(QStringLiteral("to %1").arg(right)));
     }
 }
 
