@@ -407,16 +407,11 @@ void TestHistory::plotScaledToTheRuns() {
     for (std::int32_t tick : scale.ticks)
         labels << HistoryPlot::AxisText(GameMode::Contest, tick);
     QCOMPARE(labels, (QStringList{"15秒", "20秒", "25秒"}));
-    // Both runs on one morning in Tokyo: times of day where the test runs, unless midnight
-    // lies between them there.
+    // Both runs on one morning in Tokyo: times of day on the player's clock there, whatever
+    // the zone of the machine that shows them.
     const TimeLabels times = history.Plot1->timeLabels();
-    const QDateTime first = QDateTime::fromMSecsSinceEpoch(history.points[0].startedMs);
-    const QDateTime last = QDateTime::fromMSecsSinceEpoch(history.points[1].startedMs);
-    const bool oneDay = first.date() == last.date();
-    QCOMPARE(times.first, first.toString(oneDay ? QStringLiteral("yyyy-MM-dd HH:mm")
-                                                : QStringLiteral("yyyy-MM-dd")));
-    QCOMPARE(times.last,
-             last.toString(oneDay ? QStringLiteral("HH:mm") : QStringLiteral("yyyy-MM-dd")));
+    QCOMPARE(times.first, QStringLiteral("2026-12-20 09:41"));
+    QCOMPARE(times.last, QStringLiteral("10:15"));
     QCOMPARE(HistoryPlot::AxisText(GameMode::Contest, 600), QStringLiteral("1分"));
     QCOMPARE(HistoryPlot::AxisText(GameMode::Contest, 750), QStringLiteral("1分15秒"));
     QCOMPARE(HistoryPlot::AxisText(GameMode::Contest, 125), QStringLiteral("12.5秒"));
