@@ -24,17 +24,8 @@ constexpr std::array<std::string_view, 3> EndWords = {"right", "timeover", "aban
 // The longest a question of a mode and level can stay on screen: the whole run in Normal,
 // the question's own time in Survival, the hour of a Contest run.
 std::int32_t LongestTenths(std::size_t mode, std::int32_t level) {
-    if (mode == PracticeWord)
-        return PracticeTimeLimit;
-    switch (static_cast<GameMode>(mode)) {
-    case GameMode::Normal:
-        return level * 600;
-    case GameMode::Survival:
-        return level * 100;
-    case GameMode::Contest:
-        break;
-    }
-    return 36000;
+    return mode == PracticeWord ? PracticeTimeLimit
+                                : LimitsOf(static_cast<GameMode>(mode), level).tenths;
 }
 constexpr qsizetype StampLength = HistoryStampLength;
 

@@ -185,15 +185,18 @@ bool HistoryReader::AddResult(const HistoryRow& row) {
     case GameMode::Normal:
         run_.result += right ? 1 : 0;
         break;
-    case GameMode::Survival:
-        run_.result += right ? SurvivalPoints(row.level * 100 - row.tenths, row.level * 100) : 0;
+    case GameMode::Survival: {
+        const std::int32_t limit = LimitsOf(row.mode, row.level).tenths;
+        run_.result += right ? SurvivalPoints(limit - row.tenths, limit) : 0;
         break;
+    }
     case GameMode::Contest:
         run_.result += row.tenths;
         break;
     }
     ++run_.next;
-    return !right || (row.mode == GameMode::Contest && row.question == row.level * 20);
+    return !right || (row.mode == GameMode::Contest &&
+                      row.question == LimitsOf(row.mode, row.level).questions);
 }
 
 void HistoryReader::FollowRun(const HistoryRow& row, QByteArrayView started) {

@@ -19,6 +19,8 @@ private slots:
     void oneLineForEachEvent();
     void flushSpeaksAtOnce();
     void sameLineAgainIsSpokenAgain();
+    void ellipsesAreSpokenAsWords_data();
+    void ellipsesAreSpokenAsWords();
     void showingTheWindowSaysNothing();
     void whenActiveWaitsForTheWindow();
 };
@@ -54,11 +56,11 @@ void TestSpeaker::flushSpeaksAtOnce() {
     SKIP_WITHOUT_READER();
     QWidget window;
     Speaker speaker(window);
-    speaker.say(QStringLiteral("Time Over ..."));
+    speaker.say(QStringLiteral("Time Over"));
     speaker.flush();
-    QCOMPARE(testing::SpokenLines(), QStringList{"Time Over ..."});
+    QCOMPARE(testing::SpokenLines(), QStringList{"Time Over"});
     speaker.flush();
-    QCOMPARE(testing::TakeSpoken(), QStringList{"Time Over ..."});
+    QCOMPARE(testing::TakeSpoken(), QStringList{"Time Over"});
 }
 
 void TestSpeaker::sameLineAgainIsSpokenAgain() {
@@ -67,10 +69,38 @@ void TestSpeaker::sameLineAgainIsSpokenAgain() {
     Speaker speaker(window);
     QStringList heard;
     for (int i = 0; i < 2; ++i) {
-        speaker.say(QStringLiteral("間違い..."));
+        speaker.say(QStringLiteral("間違い"));
         heard << testing::TakeSpoken();
     }
-    QCOMPARE(heard, (QStringList{"間違い...", "間違い..."}));
+    QCOMPARE(heard, (QStringList{"間違い", "間違い"}));
+}
+
+void TestSpeaker::ellipsesAreSpokenAsWords_data() {
+    QTest::addColumn<QStringList>("said");
+    QTest::addColumn<QString>("spoken");
+
+    QTest::newRow("after a word") << QStringList{"間違い..."} << "間違い";
+    QTest::newRow("before the next part")
+        << QStringList{"間違い...", "正解は 3と4"} << "間違い 正解は 3と4";
+    QTest::newRow("after a space")
+        << QStringList{"Time Over ...", "得点 1問"} << "Time Over 得点 1問";
+    QTest::newRow("a range") << QStringList{"練習 範囲 1...9", "3"} << "練習 範囲 1から9 3";
+    QTest::newRow("negative ends") << QStringList{"範囲 -20...20"} << "範囲 -20から20";
+    QTest::newRow("one character")
+        << QStringList{"範囲 0…10 お待ちください…"} << "範囲 0から10 お待ちください";
+    QTest::newRow("a full stop stays") << QStringList{"1. 3と4"} << "1. 3と4";
+}
+
+void TestSpeaker::ellipsesAreSpokenAsWords() {
+    SKIP_WITHOUT_READER();
+    QFETCH(QStringList, said);
+    QFETCH(QString, spoken);
+    QWidget window;
+    Speaker speaker(window);
+    for (const QString& text : std::as_const(said))
+        speaker.say(text);
+    QCOMPARE(testing::TakeSpoken(), QStringList{spoken});
+    QCOMPARE(Speaker::Spoken(said.join(QLatin1Char(' '))), spoken);
 }
 
 // The notification never shows, so it is not spoken again when its window shows; nor does the

@@ -3,6 +3,7 @@
 #include "host/host.h"
 #include "model/game_mode.h"
 #include "model/history_summary.h"
+#include "screens/speaker.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -11,6 +12,7 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 namespace sorobina {
 
@@ -22,6 +24,9 @@ struct GameState;
 // history file at each opening. The plot shows the list's runs on the range; the map, the
 // slowest pairs and the counts show the range's pairs over every mode and level. The range
 // starts at the settings' one; 苦手を練習 starts a practice run on it.
+// A screen reader hears what the screen shows as it opens, with the drop-down that has the
+// focus, again at its where-am-I there, and at each change of range; on the map, each cell
+// the arrow keys reach.
 class History : public QDialog {
     Q_OBJECT
 public:
@@ -33,6 +38,9 @@ public:
     void CloserClick();
 
     std::uint8_t range() const { return range_; }
+    // What a screen reader is told of the figures, in words: the plot, the slowest pairs, the
+    // counts and the notices, without the heading.
+    QString Reading() const;
 
     QLabel* Label1;     // the list and the range
     QLabel* Label5;     // 範囲
@@ -41,7 +49,8 @@ public:
     PairMap* Map1;      // the pairs
     QLabel* Label2;     // the slowest pairs
     QLabel* Label3;     // how many runs, questions and pairs of each class
-    QLabel* Label4;     // what could not be read or written
+    QLabel* Label4;     // what could not be read or written, in a scrolled area
+    QScrollArea* Notes;
     QPushButton* Renshu;
     QPushButton* Closer;
 
@@ -64,6 +73,7 @@ private:
     Status read_;
     // Runs that could not be written, taken from the game state to be said here.
     QStringList failures_;
+    Speaker speaker_{*this};
 };
 
 } // namespace sorobina

@@ -127,18 +127,44 @@ QString PairMap::CellText(const MapCell& cell) {
     return text + QStringLiteral("、誤答 %1").arg(cell.wrong);
 }
 
+QString PairMap::CellSpoken(const MapCell& cell) {
+    QStringList parts = {QStringLiteral("%1と%2 ").arg(cell.first).arg(cell.second) +
+                             QuestionText(cell.first, cell.second),
+                         QStringLiteral("%1 回").arg(cell.asked)};
+    if (cell.asked > 0) {
+        parts << (cell.medianTenths
+                      ? QStringLiteral("中央値 %1 秒").arg(Seconds(*cell.medianTenths))
+                      : QStringLiteral("中央値 なし"))
+              << QStringLiteral("誤答 %1").arg(cell.wrong);
+    }
+    switch (cell.state) {
+    case PairClass::New:
+        parts << QStringLiteral("未出題");
+        break;
+    case PairClass::NotYetKnown:
+        parts << QStringLiteral("まだ");
+        break;
+    case PairClass::Known:
+        parts << QStringLiteral("覚えた");
+        break;
+    }
+    if (cell.lastWrong)
+        parts << QStringLiteral("前回誤答");
+    return parts.join(QStringLiteral("、"));
+}
+
 std::optional<MapCell> PairMap::ChosenCell() const {
     if (!chosen_)
         return std::nullopt;
     return cells_[*chosen_];
 }
 
-void PairMap::Choose(int first, int second) {
+bool PairMap::Choose(int first, int second) {
     const auto it = std::find_if(cells_.begin(), cells_.end(), [&](const MapCell& cell) {
         return cell.first == first && cell.second == second;
     });
     if (it == cells_.end())
-        return;
+        return false;
     chosen_ = std::size_t(it - cells_.begin());
     setAccessibleDescription(CellText(*it));
     QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
@@ -147,6 +173,8 @@ void PairMap::Choose(int first, int second) {
     QToolTip::showText(mapToGlobal(CellCorner(first, second) + QPoint(size, size)), CellText(*it),
                        this);
     update();
+    emit cellChosen(CellSpoken(*it));
+    return true;
 }
 
 void PairMap::keyPressEvent(QKeyEvent* event) {
@@ -166,7 +194,9 @@ void PairMap::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const MapCell& from = cells_[*chosen_];
-    Choose(from.first + step->second.x(), from.second + step->second.y());
+    // A step off the map says the cell again, so that the key is not met with silence.
+    if (!Choose(from.first + step->second.x(), from.second + step->second.y()))
+        emit cellChosen(CellSpoken(from));
 }
 
 bool PairMap::event(QEvent* event) {

@@ -11,8 +11,9 @@ namespace sorobina {
 // Every pair of a range as a grid, the first number across and the second down, each cell
 // coloured by the median of its last five right answers; grey where it was never asked, a
 // dot where the last time it was asked had a wrong answer. A legend gives the scale. Pointing
-// at a cell shows its figures; so do the arrow keys, which move a frame from cell to cell and
-// hand the cell's figures to a screen reader as the map's description.
+// at a cell shows its figures; so do the arrow keys, which move a frame from cell to cell,
+// hand the cell's figures to a screen reader as the map's description and tell them to be
+// spoken (cellChosen).
 class PairMap : public QWidget {
     Q_OBJECT
 public:
@@ -39,8 +40,15 @@ public:
 
     // 「たして 7 かけて 12 → 3と4: 5 回、中央値 2.3 秒、誤答 1」
     static QString CellText(const MapCell& cell);
+    // 「3と4 たして 7 かけて 12、5 回、中央値 2.3 秒、誤答 1、まだ、前回誤答」: the cell as it is
+    // spoken, the pair first, then its figures and its state.
+    static QString CellSpoken(const MapCell& cell);
     // The cell the keys have chosen, if any.
     std::optional<MapCell> ChosenCell() const;
+
+signals:
+    // The keys have put the frame on a cell: text is what a screen reader is to say of it.
+    void cellChosen(const QString& text);
 
 protected:
     bool event(QEvent* event) override;
@@ -49,7 +57,8 @@ protected:
 
 private:
     int cellSize() const;
-    void Choose(int first, int second);
+    // Puts the frame on a pair's cell; false where the map has none.
+    bool Choose(int first, int second);
 
     std::vector<MapCell> cells_;
     int low_ = 0;

@@ -1,8 +1,8 @@
 #include "screens/practice/practice.h"
 
 #include "host/host.h"
+#include "model/answer.h"
 #include "model/game_state.h"
-#include "screens/battle/input.h"
 #include "screens/battle/picture_box.h"
 #include "screens/battle/question.h"
 #include "screens/battle/quiz_look.h"
@@ -99,7 +99,7 @@ void Practice::CommKeyPress(std::int16_t code) {
     // The count-down, the right answer on show and the end take no keys, not even a beep.
     if (phase_ != Phase::Asking)
         return;
-    switch (TypeKey(input_, code, host_, speaker_)) {
+    switch (ShowKey(EditAnswer(input_, code), host_)) {
     case KeyResult::TooLong:
         return;
     case KeyResult::Refused:
@@ -179,14 +179,15 @@ void Practice::EndRun() {
                         .arg(counts.fresh));
     Label6->hide();
     Label9->show();
-    speaker_.say(Label3->text());
-    speaker_.say(Label9->text().replace(QLatin1Char('\n'), QLatin1Char(' ')));
 
+    // The end and its summary are the description of 閉じる, which takes the focus: a screen
+    // reader says them with its word for the new focus, once, and again at its where-am-I.
+    // What the last answer said is spoken first, as the focus moves.
+    speaker_.flush();
     SetComCaption(CloseCaption);
-    Com->setAccessibleDescription(Label9->liveText());
+    Com->setAccessibleDescription(Label3->text() + QLatin1Char(' ') +
+                                  Label9->liveText().replace(QLatin1Char('\n'), QLatin1Char(' ')));
     SetComReachable(true);
-    // The focus moves at once and the end is spoken once this event is done: the screen
-    // reader's word for the new focus would cut it short otherwise.
     Com->setFocus();
 }
 

@@ -7,6 +7,7 @@
 #include "screens/history/pair_map.h"
 #include "screens/look.h"
 #include "screens/records/records.h"
+#include "screens/speaker.h"
 #include "support/test_files.h"
 
 #include <QAccessible>
@@ -15,6 +16,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QToolTip>
 #include <functional>
@@ -306,11 +308,12 @@ void TestHistory::screenShowsTheHistory() {
     QCOMPARE(history.Map1->accessibleDescription(),
              QStringLiteral("45 組のうち出題 4 組、前回誤答 2 組、目盛り 0 から 8 秒"));
     for (QWidget* widget : history.findChildren<QWidget*>()) {
-        // The drop-down's list, a window of its own, is Qt's.
+        // The drop-down's list, a window of its own, and the notices' scrolled area's own parts
+        // are Qt's.
         QWidget* owner = widget->parentWidget();
-        while (owner && owner != history.Combo1)
+        while (owner && owner != history.Combo1 && owner != history.Notes)
             owner = owner->parentWidget();
-        if (owner)
+        if (owner && widget != history.Label4)
             continue;
         QVERIFY2(!widget->objectName().isEmpty(), widget->metaObject()->className());
         if (qobject_cast<QLabel*>(widget))
@@ -372,7 +375,7 @@ void TestHistory::rangesOneAtATime() {
     history.Combo1Change(1);
     QCOMPARE(history.range(), 1);
     QCOMPARE(history.Label1->text(), QStringLiteral("ノーマル 1分モード　範囲 1...9"));
-    QCOMPARE(history.accessibleDescription(), history.Label1->text());
+    QCOMPARE(history.accessibleDescription(), Speaker::Spoken(history.Label1->text()));
     QCOMPARE(history.points.size(), std::size_t{2});
     QCOMPARE(history.cells.size(), std::size_t{45});
     QCOMPARE(history.Label2->text().count(QLatin1Char('\n')), 4);
@@ -440,7 +443,7 @@ void TestHistory::headingIsReadFirst() {
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&history);
     QCOMPARE(window->text(QAccessible::Name), QStringLiteral("成績"));
     QCOMPARE(window->text(QAccessible::Description),
-             QStringLiteral("ノーマル 1分モード　範囲 1...9"));
+             QStringLiteral("ノーマル 1分モード　範囲 1から9"));
     QCOMPARE(window->child(0)->object(), history.Label1);
     QCOMPARE(history.focusWidget(), history.Combo1);
     // Labelled 範囲 (Qt names a drop-down by its label on Linux, by its accessible name on

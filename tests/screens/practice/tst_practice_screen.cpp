@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -464,7 +465,7 @@ void TestPracticeScreen::readsAsTheQuizScreen() {
     rig.begin();
     rig.ticks(12);
     rig.type(QStringLiteral("3 "));
-    QCOMPARE(Read(p.Label2), QStringLiteral("モード 練習 範囲 1...9"));
+    QCOMPARE(Read(p.Label2), QStringLiteral("モード 練習 範囲 1から9"));
     QCOMPARE(Read(p.Label3), QStringLiteral("問題 たして 6 かけて 9"));
     QCOMPARE(Read(p.Label6), QStringLiteral("答え 3と"));
     QCOMPARE(Read(p.Label8), QStringLiteral("できた問題 0/20問"));
@@ -472,14 +473,16 @@ void TestPracticeScreen::readsAsTheQuizScreen() {
     QCOMPARE(QAccessible::queryAccessibleInterface(p.Com)->role(), QAccessible::Button);
     QCOMPARE(Read(p.Com), QStringLiteral("中止"));
     rig.type(QStringLiteral("5\r"));
-    QCOMPARE(Read(p.Label7), QStringLiteral("判定 間違い..."));
+    QCOMPARE(Read(p.Label7), QStringLiteral("判定 間違い"));
     QCOMPARE(Read(p.Label3), QStringLiteral("問題 正解は 3と3"));
     // A screen reader's press on the button is a click.
     QAccessibleInterface* button = QAccessible::queryAccessibleInterface(p.Com);
     button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QVERIFY(p.ended());
     QCOMPARE(Read(p.Com), QStringLiteral("閉じる"));
-    QCOMPARE(button->text(QAccessible::Description), p.Label9->text());
+    QCOMPARE(button->text(QAccessible::Description),
+             QStringLiteral("中止 ") +
+                 p.Label9->text().replace(QLatin1Char('\n'), QLatin1Char(' ')));
     QVERIFY(Read(p.Label9).startsWith(QStringLiteral("結果 答えた問題　0 問")));
 }
 
@@ -509,7 +512,7 @@ void TestPracticeScreen::playedFromTheHistoryScreen() {
     QCOMPARE(history.Renshu->text(), QStringLiteral("苦手を練習"));
     QCOMPARE(history.Renshu->geometry(), QRect(160, 360, 137, 33));
     QCOMPARE(history.Renshu->font(), history.Closer->font());
-    QCOMPARE(history.Label4->geometry().right(), 152);
+    QCOMPARE(history.Notes->geometry().right(), 152);
 
     // Questions 1 to 3 draw a pair not yet known (2 and 9, the only one), new pairs when it was
     // just asked; 4 new; 5 the known 3 and 4. 2 and 9 answered wrong first at 3 comes back at 5.
