@@ -24,7 +24,7 @@ triple=x86_64-w64-mingw32
 
 # As root, or through sudo.
 install_packages() {
-  scripts/install-deps.sh ninja-build g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix \
+  scripts/install-deps.sh --tests ninja-build g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix \
     wine64 wine xvfb xauth x11-utils nsis zip unzip dpkg-dev xz-utils qt6-translations-l10n \
     xdotool locales icoutils
   # Wine takes the ANSI code page from the locale; tests of the settings file's code page run

@@ -47,4 +47,8 @@ void CheckLeftoversOfAKilledSaveGo();
 // The temporary folder chosen for the rows of defaultTempFolderIsThePlayersOwn.
 void CheckDefaultTempFolderIsThePlayersOwn();
 
+// A file made at the history's name between the append's look and its open: the rows go at its
+// end.
+void CheckANameTakenBeforeTheAppendIsAppendedTo();
+
 } // namespace sorobina::testing

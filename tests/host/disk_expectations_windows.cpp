@@ -137,4 +137,8 @@ void CheckDefaultTempFolderIsThePlayersOwn() {
     QVERIFY(disk::checkDefaultTempFolder(folder).ok());
 }
 
+void CheckANameTakenBeforeTheAppendIsAppendedTo() {
+    QSKIP("Windows opens or makes the file in one step, which no one comes between");
+}
+
 } // namespace sorobina::testing

@@ -23,4 +23,12 @@ void CheckALeftoverSocketGoesBeforeListening() {
     QSKIP("A named pipe goes with its process");
 }
 
+void CheckAHangUpIsNoAnswer() {
+    QSKIP("A named pipe's name stays with the first copy: no other listener can take its place");
+}
+
+void CheckLockIsThePlayersAlone(const QString&, const QString&) {
+    QSKIP("A file has no mode bits: the folder's access rules are the lock's");
+}
+
 } // namespace sorobina::testing

@@ -43,6 +43,7 @@ private slots:
     void leftoversOfAKilledSaveGo();
     void aNameTakenForTheNewFileIsLeftAlone();
     void twoSavesIntoOneFolderAtOnce();
+    void aNameTakenBeforeTheAppendIsAppendedTo();
     void appendOnAFullDiskLeavesTheFileAsItWas_data();
     void appendOnAFullDiskLeavesTheFileAsItWas();
     void defaultTempFolderIsThePlayersOwn_data();
@@ -428,6 +429,10 @@ void TestDisk::twoSavesIntoOneFolderAtOnce() {
     // The first save's rename came last.
     QCOMPARE(Contents(path), first);
     QCOMPARE(Entries(work.path()), QStringList{"Sorobina.dat"});
+}
+
+void TestDisk::aNameTakenBeforeTheAppendIsAppendedTo() {
+    CheckANameTakenBeforeTheAppendIsAppendedTo();
 }
 
 void TestDisk::appendOnAFullDiskLeavesTheFileAsItWas_data() {

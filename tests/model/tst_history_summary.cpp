@@ -6,6 +6,7 @@
 
 #include <QTest>
 #include <algorithm>
+#include <filesystem>
 
 using namespace sorobina;
 using namespace sorobina::testing;
@@ -116,6 +117,7 @@ private slots:
     void piecesMakeNoDifference_data();
     void piecesMakeNoDifference();
     void readsThroughTheHost();
+    void danglingLinkIsUnreadable();
     void aLongLineIsSkippedUnheld_data();
     void aLongLineIsSkippedUnheld();
 };
@@ -138,6 +140,13 @@ void TestHistorySummary::runs() {
     // Every run of the fixture is on range 1..9.
     for (std::uint8_t range : {0, 2, 6})
         QVERIFY(summary.runsOf(GameMode::Normal, 1, range).empty());
+
+    // An open run does not go on with the next question of another run started the same day.
+    const QByteArray sameDay =
+        QByteArray(HistoryHeader) +
+        Line("2026-12-01T20:00:00+09:00", "normal", 1, 1, 3, 4, 25, 0, "right") +
+        Line("2026-12-01T20:30:00+09:00", "normal", 1, 2, 1, 2, 575, 0, "timeover");
+    QVERIFY(Read(sameDay, sameDay.size()).runsOf(GameMode::Normal, 1, 1).empty());
 }
 
 void TestHistorySummary::plotPoints() {
@@ -201,6 +210,13 @@ void TestHistorySummary::mapCells() {
         ++p.asked;
     }
     QCOMPARE(MapCells(table, 0).front().medianTenths, 25.0);
+    // Halfway between two times, a half tenth.
+    PairRecord& two = table.pair(1, 2);
+    for (int t : {20, 25}) {
+        two.times[two.timeCount++] = t;
+        ++two.asked;
+    }
+    QCOMPARE(MapCells(table, 0)[1].medianTenths, 22.5);
 }
 
 void TestHistorySummary::slowestPairs() {
@@ -268,6 +284,8 @@ void TestHistorySummary::askings_data() {
     QTest::newRow("中止") << Line(start, "normal", 2, 1, 3, 4, 3, 0, "abandoned") << false;
     QTest::newRow("中止 after a wrong answer")
         << Line(start, "survival", 1, 1, 3, 4, 3, 1, "abandoned") << true;
+    QTest::newRow("中止 in Survival")
+        << Line(start, "survival", 1, 1, 3, 4, 100, 0, "abandoned") << false;
     QTest::newRow("a Survival question out of time")
         << Line(start, "survival", 1, 1, 3, 4, 100, 0, "timeover") << true;
     QTest::newRow("the hour of a Contest run")
@@ -394,6 +412,27 @@ void TestHistorySummary::readsThroughTheHost() {
     const Status s = ReadHistory(host, summary);
     QCOMPARE(s.error(), QStringLiteral("I/O error"));
     QVERIFY(summary.runsOf(GameMode::Normal, 1, 1).empty());
+}
+
+// A link at the name whose target is gone is a history that cannot be read, said with its
+// reason, not one that is not there yet. Windows makes such a link only with a privilege: where
+// none can be made, there is nothing to check.
+void TestHistorySummary::danglingLinkIsUnreadable() {
+    const WorkFolder work;
+    QVERIFY(work.isValid());
+    std::error_code made;
+    std::filesystem::create_symlink(
+        std::filesystem::path(work.filePath(QStringLiteral("gone.csv")).toStdU16String()),
+        std::filesystem::path(work.filePath(QLatin1String(HistoryFileName)).toStdU16String()),
+        made);
+    if (made)
+        QSKIP("no symbolic link can be made here");
+    ScriptedHost host;
+    host.appFolder = work.path();
+    HistorySummary summary;
+    const Status s = ReadHistory(host, summary);
+    QVERIFY(!s.ok());
+    QVERIFY(!s.error().isEmpty());
 }
 
 void TestHistorySummary::aLongLineIsSkippedUnheld_data() {

@@ -200,6 +200,23 @@ void TestPractice::reviewTakesTheLongestAgo() {
         Answer(run, q % 5 == 0 ? 12 : 45);
     }
     QCOMPARE(reviewed, (std::vector<Pair>{{1, 1}, {2, 4}, {3, 5}, {1, 1}}));
+
+    // A pair learnt at the first question was asked after the history's last asking: the
+    // review at 5 takes the pair known from the history.
+    const PracticePair known = Made({1, 1}, {Line({1, 1}, 10), Line({1, 1}, 10)});
+    const PracticePair learning = Made({1, 2}, {Line({1, 2}, 10)});
+    QCOMPARE(learning.record.lastAsking, 1);
+    ScriptedHost draws;
+    draws.draws = {0.0f};
+    PracticeRun learnt({learning, known, Made({1, 3}), Made({1, 4}), Made({1, 5})}, 0);
+    learnt.Start(Start);
+    std::vector<Pair> asked;
+    for (int q = 1; q <= 5; ++q) {
+        asked.push_back(Of(learnt.NextQuestion(draws)));
+        Answer(learnt, q == 1 ? 12 : 45);
+    }
+    QCOMPARE(asked.front(), (Pair{1, 2}));
+    QCOMPARE(asked.back(), (Pair{1, 1}));
 }
 
 void TestPractice::wrongPairComesBackTwoLater() {

@@ -10,6 +10,33 @@
 
 using namespace sorobina;
 
+namespace {
+
+// Counts a window's activations, so that a test knows the window has really become active.
+class Activations : public QObject {
+public:
+    explicit Activations(QWidget& window) : window_(window) { window.installEventFilter(this); }
+
+    // Makes the window the active one and waits until it is told so.
+    bool activate() {
+        const int before = count_;
+        window_.activateWindow();
+        return QTest::qWaitFor([&] { return count_ > before; });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        count_ += event->type() == QEvent::WindowActivate;
+        return false;
+    }
+
+private:
+    QWidget& window_;
+    int count_ = 0;
+};
+
+} // namespace
+
 class TestSpeaker : public QObject {
     Q_OBJECT
 private slots:
@@ -125,24 +152,35 @@ void TestSpeaker::whenActiveWaitsForTheWindow() {
     SKIP_WITHOUT_READER();
     QWidget window;
     Speaker speaker(window);
+    Activations activations(window);
     speaker.sayWhenActive(QStringLiteral("記録"));
     window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(testing::TakeSpoken(), QStringList());
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(activations.activate());
     QCOMPARE(testing::TakeSpoken(), QStringList{"記録"});
     // Once active, at once.
     speaker.sayWhenActive(QStringLiteral("ノーマル 1分モードの記録"));
     QCOMPARE(testing::TakeSpoken(), QStringList{"ノーマル 1分モードの記録"});
 
+    // Said once: another window's turn and this one's again say nothing more.
+    QWidget other;
+    Activations otherActivations(other);
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    QVERIFY(otherActivations.activate());
+    QVERIFY(activations.activate());
+    QCOMPARE(testing::TakeSpoken(), QStringList());
+
     // What a window that goes before it is active meant to say is not said later.
-    window.hide();
+    QVERIFY(otherActivations.activate());
     speaker.sayWhenActive(QStringLiteral("名前 AAAA"));
+    window.hide();
     window.show();
     window.hide();
     window.show();
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(activations.activate());
     QCOMPARE(testing::TakeSpoken(), QStringList());
 }
 

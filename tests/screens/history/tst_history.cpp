@@ -334,6 +334,18 @@ void TestHistory::screenShowsTheHistory() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     history.Closer->click();
     QVERIFY(!history.isVisible());
+
+    // Of six pairs answered right, the five slowest.
+    QByteArray six = HistoryHeader;
+    for (int q = 1; q <= 6; ++q)
+        six += "2026-12-01T20:00:00+09:00,normal,1,1," + QByteArray::number(q) + ',' +
+               QByteArray::number(1 + q + 1) + ',' + QByteArray::number(q + 1) + ",1," +
+               QByteArray::number(q + 1) + ',' + QByteArray::number(10 * q) + ",0,right\r\n";
+    QVERIFY(Put(rig.historyPath(), six));
+    History slowest(host, state, GameMode::Normal, 1, nullptr);
+    QCOMPARE(slowest.Label2->text(),
+             QStringLiteral("遅いペア\n1. 1と7  6.0 秒\n2. 1と6  5.0 秒\n3. 1と5  4.0 秒\n"
+                            "4. 1と4  3.0 秒\n5. 1と3  2.0 秒"));
 }
 
 void TestHistory::rangesOneAtATime() {
@@ -419,6 +431,26 @@ void TestHistory::plotScaledToTheRuns() {
     QCOMPARE(HistoryPlot::AxisText(GameMode::Contest, 750), QStringLiteral("1分15秒"));
     QCOMPARE(HistoryPlot::AxisText(GameMode::Contest, 125), QStringLiteral("12.5秒"));
     QCOMPARE(HistoryPlot::AxisText(GameMode::Survival, 1500), QStringLiteral("1500点"));
+    QCOMPARE(HistoryPlot::ResultText(GameMode::Contest, 650), QStringLiteral("1分05秒0"));
+
+    // The shorter time higher: the dot of the later run, 13.5 s, above that of the first.
+    history.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&history));
+    const QImage plot = history.Plot1->grab().toImage();
+    const auto dotRows = [&plot](int fromX, int toX) {
+        std::vector<int> rows;
+        // Below the legend, whose sample dot is drawn in the same blue.
+        for (int y = 24; y < plot.height(); ++y)
+            for (int x = fromX; x < toX; ++x)
+                if (plot.pixelColor(x, y) == QColor(0, 0, 255))
+                    rows.push_back(y);
+        return rows;
+    };
+    const std::vector<int> firstDot = dotRows(0, plot.width() / 2);
+    const std::vector<int> laterDot = dotRows(plot.width() / 2, plot.width());
+    QVERIFY(!firstDot.empty() && !laterDot.empty());
+    QVERIFY2(laterDot.back() < firstDot.front(),
+             qPrintable(QStringLiteral("%1 %2").arg(laterDot.back()).arg(firstDot.front())));
 
     // Inside the scale, the rule is drawn and needs no note.
     state.records.at(GameMode::Contest, 1, 20).Score = 200;
@@ -470,6 +502,9 @@ void TestHistory::mapCells() {
         {1, 1, 0, 0, false, std::nullopt}, {1, 2, 3, 0, false, 20.0},
         {2, 2, 2, 1, true, std::nullopt},  {1, 3, 1, 0, false, 0.0},
         {2, 3, 4, 0, false, 40.0},         {3, 3, 1, 0, false, 10.0}};
+    // The scale reaches the slowest median, rounded up to a whole second.
+    map.setCells({{1, 1, 1, 0, false, 25.0}}, 0);
+    QCOMPARE(map.ScaleSeconds(), 3);
     map.setCells(cells, 0);
     QCOMPARE(map.ScaleSeconds(), 4);
     QCOMPARE(map.CellColour(cells[0]), QColor(192, 192, 192));

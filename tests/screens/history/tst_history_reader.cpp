@@ -6,6 +6,7 @@
 #include "screens/history/history.h"
 #include "screens/history/history_rig.h"
 #include "screens/history/pair_map.h"
+#include "screens/practice/practice.h"
 #include "screens/speaker.h"
 #include "support/test_files.h"
 
@@ -41,6 +42,7 @@ private slots:
     void cleanupTestCase();
     void figuresAreReadAsItOpens();
     void rangeChangeIsSpoken();
+    void figuresAreSpokenAfterPractice();
     void whereAmIReadsTheFigures();
     void noticesAreSpokenAndShownWhole();
     void cellsAreSpokenAsTheKeysReachThem();
@@ -108,6 +110,28 @@ void TestHistoryReader::rangeChangeIsSpoken() {
     TakeSpoken();
     QTest::keyClick(history.Combo1, Qt::Key_Up);
     QCOMPARE(TakeSpoken(), QStringList());
+}
+
+// Back from a practice run, the figures read afresh are spoken.
+void TestHistoryReader::figuresAreSpokenAfterPractice() {
+    SKIP_WITHOUT_READER();
+    HistoryRig rig;
+    auto& [work, host, state] = rig;
+    QVERIFY(work.isValid());
+    QVERIFY(Put(rig.historyPath(), SmallHistory()));
+    History history(host, state, GameMode::Normal, 1, nullptr);
+    history.show();
+    history.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&history));
+    TakeSpoken();
+    host.modalScreens.push_back([](QWidget& practice) {
+        QVERIFY(qobject_cast<Practice*>(&practice));
+        static_cast<Practice&>(practice).ComClick();
+        static_cast<Practice&>(practice).ComClick();
+    });
+    history.RenshuClick();
+    QCOMPARE(host.journal.count(QStringLiteral("modal Practice")), 1);
+    QCOMPARE(TakeSpoken(), QStringList{Figures});
 }
 
 // The drop-down's description follows the range it shows.
