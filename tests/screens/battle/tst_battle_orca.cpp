@@ -216,8 +216,10 @@ void TestBattleOrca::practiceQuestion() {
     const qsizetype ending = mark();
     QTest::mouseClick(p.Com, Qt::LeftButton);
     QVERIFY_HEARD(QStringLiteral("閉じる push button"));
-    const QString end = QStringLiteral("中止 答えた問題　1 問 今回覚えたペア　0 組 "
-                                       "覚えた 0 組・まだ 2 組・未出題 43 組");
+    // 3 and 3 answered at once is known; the pair answered wrong is not.
+    const QString end =
+        QStringLiteral("中止 答えた問題　1 問 復習したペア　0 組・今回覚えたペア　1 組 "
+                       "覚えた 1 組・復習 0 組・まだ 1 組・未出題 43 組");
     QVERIFY_HEARD(end);
     // A line said after it comes after any other Orca had to say of the end.
     Speaker after(p);
@@ -245,7 +247,8 @@ void TestBattleOrca::historyScreen() {
     const QString figures = QStringLiteral("成績の推移 2 回、最新 5問、最高 5問、20位 0問 "
                                            "遅いペア 2と9 5.5 秒 前回誤答、2と2 4.0 秒 "
                                            "前回誤答、6と7 5.5 秒、1と2 2.5 秒、3と4 2.1 秒 "
-                                           "対局 2 回、問題 7 問、覚えた 1・まだ 4、未出題 40");
+                                           "対局 2 回、問題 7 問、覚えた 0・復習 1、"
+                                           "まだ 4・未出題 40 今日の復習 1 組");
     QVERIFY_HEARD(QStringLiteral("1から9 ") + figures);
 
     press(QStringLiteral("Tab"));
@@ -253,16 +256,19 @@ void TestBattleOrca::historyScreen() {
     press(QStringLiteral("Down"));
     QVERIFY_HEARD(QStringLiteral("1と1 たして 2 かけて 1、0 回、未出題"));
     press(QStringLiteral("Down"));
-    QVERIFY_HEARD(QStringLiteral("1と2 たして 3 かけて 2、1 回、中央値 2.5 秒、誤答 0、まだ"));
+    QVERIFY_HEARD(QStringLiteral("1と2 たして 3 かけて 2、1 回、中央値 2.5 秒、誤答 0、まだ、"
+                                 "次の復習 2026年12月5日"));
     press(QStringLiteral("Right"));
     QVERIFY_HEARD(
-        QStringLiteral("2と2 たして 4 かけて 4、1 回、中央値 4.0 秒、誤答 1、まだ、前回誤答"));
+        QStringLiteral("2と2 たして 4 かけて 4、1 回、中央値 4.0 秒、誤答 1、まだ、前回誤答、"
+                       "次の復習 2026年12月3日"));
 
     press(QStringLiteral("shift+Tab"));
     QVERIFY_HEARD(QStringLiteral("範囲 combo box"));
     press(QStringLiteral("Down"));
-    const QString other = QStringLiteral("成績の推移 20位 0問 遅いペア まだありません "
-                                         "対局 0 回、問題 0 問、覚えた 0・まだ 0、未出題 65");
+    const QString other =
+        QStringLiteral("成績の推移 20位 0問 遅いペア まだありません "
+                       "対局 0 回、問題 0 問、覚えた 0・復習 0、まだ 0・未出題 65");
     QVERIFY_HEARD(QStringLiteral("ノーマル 1分モード　範囲 0から10 ") + other);
     QCOMPARE(history.range(), 2);
     // Orca's where-am-I under its desktop layout.

@@ -26,7 +26,7 @@ namespace {
 const QString Figures = QStringLiteral(
     "成績の推移 2 回、最新 5問、最高 5問、20位 0問 "
     "遅いペア 2と9 5.5 秒 前回誤答、2と2 4.0 秒 前回誤答、6と7 5.5 秒、1と2 2.5 秒、3と4 2.1 秒 "
-    "対局 2 回、問題 7 問、覚えた 1・まだ 4、未出題 40");
+    "対局 2 回、問題 7 問、覚えた 0・復習 1、まだ 4・未出題 40 今日の復習 1 組");
 
 QString Description(QWidget* widget) {
     return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
@@ -99,7 +99,7 @@ void TestHistoryReader::rangeChangeIsSpoken() {
     QCOMPARE(TakeSpoken(),
              QStringList{QStringLiteral("ノーマル 1分モード　範囲 0から10 成績の推移 20位 0問 "
                                         "遅いペア まだありません 対局 0 回、問題 0 問、"
-                                        "覚えた 0・まだ 0、未出題 65")});
+                                        "覚えた 0・復習 0、まだ 0・未出題 65")});
     QTest::keyClick(history.Combo1, Qt::Key_Up);
     QCOMPARE(TakeSpoken(),
              QStringList{QStringLiteral("ノーマル 1分モード　範囲 1から9 ") + Figures});
@@ -145,7 +145,7 @@ void TestHistoryReader::whereAmIReadsTheFigures() {
     history.Combo1Change(2);
     QCOMPARE(Description(history.Combo1),
              QStringLiteral("0から10 成績の推移 20位 0問 遅いペア まだありません 対局 0 回、"
-                            "問題 0 問、覚えた 0・まだ 0、未出題 65"));
+                            "問題 0 問、覚えた 0・復習 0、まだ 0・未出題 65"));
 }
 
 // Runs that could not be written and a file that could not be read are said after the
@@ -200,9 +200,12 @@ void TestHistoryReader::cellsAreSpokenAsTheKeysReachThem() {
     // The first key puts the frame on the first cell; a step off the map says the cell again.
     QCOMPARE(heard,
              (QStringList{"1と1 たして 2 かけて 1、0 回、未出題",
-                          "1と2 たして 3 かけて 2、1 回、中央値 2.5 秒、誤答 0、まだ",
-                          "2と2 たして 4 かけて 4、1 回、中央値 4.0 秒、誤答 1、まだ、前回誤答",
-                          "2と2 たして 4 かけて 4、1 回、中央値 4.0 秒、誤答 1、まだ、前回誤答",
+                          "1と2 たして 3 かけて 2、1 回、中央値 2.5 秒、誤答 0、まだ、"
+                          "次の復習 2026年12月5日",
+                          "2と2 たして 4 かけて 4、1 回、中央値 4.0 秒、誤答 1、まだ、前回誤答、"
+                          "次の復習 2026年12月3日",
+                          "2と2 たして 4 かけて 4、1 回、中央値 4.0 秒、誤答 1、まだ、前回誤答、"
+                          "次の復習 2026年12月3日",
                           "2と3 たして 5 かけて 6、0 回、未出題"}));
     QCOMPARE(Description(history.Map1), PairMap::CellText(*history.Map1->ChosenCell()));
 }
@@ -213,14 +216,21 @@ void TestHistoryReader::cellSpoken_data() {
 
     QTest::newRow("never asked") << MapCell{1, 2, 0, 0, false, std::nullopt, PairClass::New}
                                  << "1と2 たして 3 かけて 2、0 回、未出題";
-    QTest::newRow("known") << MapCell{3, 4, 5, 0, false, 21.0, PairClass::Known}
-                           << "3と4 たして 7 かけて 12、5 回、中央値 2.1 秒、誤答 0、覚えた";
+    const std::int32_t day = DayNumber(QDate(2026, 12, 24));
+    QTest::newRow("known") << MapCell{3, 4, 5, 0, false, 21.0, PairClass::Known, day}
+                           << "3と4 たして 7 かけて 12、5 回、中央値 2.1 秒、誤答 0、覚えた、"
+                              "次の復習 2026年12月24日";
+    QTest::newRow("due") << MapCell{3, 5, 2, 0, false, 14.0, PairClass::Due, day}
+                         << "3と5 たして 8 かけて 15、2 回、中央値 1.4 秒、誤答 0、復習、"
+                            "次の復習 2026年12月24日";
     QTest::newRow("wrong last time")
-        << MapCell{2, 9, 2, 1, true, 80.0, PairClass::NotYetKnown}
-        << "2と9 たして 11 かけて 18、2 回、中央値 8.0 秒、誤答 1、まだ、前回誤答";
+        << MapCell{2, 9, 2, 1, true, 80.0, PairClass::NotYetKnown, day}
+        << "2と9 たして 11 かけて 18、2 回、中央値 8.0 秒、誤答 1、まだ、前回誤答、"
+           "次の復習 2026年12月24日";
     QTest::newRow("never right")
-        << MapCell{-5, 5, 1, 1, true, std::nullopt, PairClass::NotYetKnown}
-        << "-5と5 たして 0 かけて -25、1 回、中央値 なし、誤答 1、まだ、前回誤答";
+        << MapCell{-5, 5, 1, 1, true, std::nullopt, PairClass::NotYetKnown, day}
+        << "-5と5 たして 0 かけて -25、1 回、中央値 なし、誤答 1、まだ、前回誤答、"
+           "次の復習 2026年12月24日";
 }
 
 void TestHistoryReader::cellSpoken() {
