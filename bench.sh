@@ -151,6 +151,14 @@ for rows in 1000000 10000000; do
   for mode in bytes read screen; do
     on offscreen "$bin/sorobina_bench_history" "$mode" "$history" >"$results/history-$rows-$mode.txt"
   done
+  if [ "$rows" -eq 1000000 ]; then
+    # The history screen, the memory schedule of every pair included, and the bare read beside
+    # it, each held to one core.
+    for mode in bytes screen; do
+      on offscreen taskset -c 0 "$bin/sorobina_bench_history" "$mode" "$history" \
+        >"$results/history-$rows-one-core-$mode.txt"
+    done
+  fi
   echo "history_bytes $(stat -c %s "$history")" >>"$results/history-$rows-bytes.txt"
   rm -f "$history"
 done

@@ -190,6 +190,17 @@ def main():
             row(f"History, {label} rows, peak memory ({what})", f"{peak:.1f} MB",
                 f"{before:.1f} MB before reading", r2(peak / before), "-", "-", True)
 
+    one_core = {m: os.path.join(results, f"history-1000000-one-core-{m}.txt")
+                for m in ("bytes", "screen")}
+    if all(os.path.exists(p) for p in one_core.values()):
+        got = {m: values(p) for m, p in one_core.items()}
+        median = got["screen"]["screen_median_ms"][0]
+        bare = got["bytes"]["bytes_median_ms"][0]
+        row("History, 1 million rows, history screen with the memory schedule, one core",
+            ms(median), f"bare read {ms(bare)}", f"{median / bare:.1f}",
+            f"{ms(got['screen']['screen_min_ms'][0])} .. {ms(got['screen']['screen_max_ms'][0])}",
+            "< 100 ms", median < 100)
+
     header = ("Figure", "Sorobina", "Against", "Ratio", "Spread (min .. max)", "Target", "")
     widths = [max(len(str(r[i])) for r in rows + [header]) for i in range(len(header))]
     line = lambda r: "  ".join(str(c).ljust(w) for c, w in zip(r, widths)).rstrip()

@@ -26,6 +26,11 @@ if $tests; then
              dbus at-spi2-core xvfb xauth
              # the screen reader that the tests play a run with, and the keys they type to it
              orca xdotool)
+  # The memory schedule's test holds it against ts-fsrs, which npm installs and node runs:
+  # Debian's own, unless a node and npm are there already.
+  if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+    packages+=(nodejs npm)
+  fi
   # PulseAudio serves the beep test, but it would replace a desktop's PipeWire: there the test
   # skips instead.
   if ! dpkg-query -W -f='${Status}' pipewire-pulse 2>/dev/null | grep -q 'install ok installed'; then

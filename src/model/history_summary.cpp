@@ -4,6 +4,7 @@
 #include "model/scoring.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -45,16 +46,41 @@ bool IsAsking(const HistoryRow& row) {
            (!row.practice && row.mode == GameMode::Survival && row.end == QuestionEnd::TimeOver);
 }
 
-void PairRecord::Count(const HistoryRow& row, std::int64_t order) {
+std::int32_t DayNumber(const QDate& date) {
+    if (!date.isValid())
+        return 0;
+    return static_cast<std::int32_t>(date.toJulianDay() - QDate(1970, 1, 1).toJulianDay());
+}
+
+std::int32_t AskingDays::Next(QByteArrayView started, std::int32_t tenths) {
+    // A run started without a clock (only in tests) has no day.
+    if (started.size() < HistoryStampLength)
+        return 0;
+    if (!any_ || std::memcmp(started.data(), started_.data(), HistoryStampLength) != 0) {
+        any_ = true;
+        std::copy_n(started.data(), HistoryStampLength, started_.begin());
+        const qint64 days =
+            DaysFromCivil(Digits(started, 0, 4), Digits(started, 5, 2), Digits(started, 8, 2));
+        at_ = (((days * 24 + Digits(started, 11, 2)) * 60 + Digits(started, 14, 2)) * 60 +
+               Digits(started, 17, 2)) *
+              10;
+    }
+    constexpr std::int64_t TenthsADay = 24 * 60 * 60 * 10;
+    const std::int64_t day = at_ >= 0 ? at_ / TenthsADay : (at_ + 1) / TenthsADay - 1;
+    at_ += std::max(tenths, 0);
+    return static_cast<std::int32_t>(day);
+}
+
+void PairRecord::Count(const HistoryRow& row, std::int64_t order, std::int32_t day) {
+    const Grade grade = GradeOf(row);
+    memory = NextMemory(memory, asked == 0 ? 0 : day - lastDay, grade);
+    lastGrade = grade;
+    lastDay = day;
     ++asked;
     wrong = SaturatedSum(wrong, row.wrong);
     lastWrong = row.wrong > 0;
     lastAsking = order;
-    const bool right = row.end == QuestionEnd::Right;
-    quick = right && row.wrong == 0 && row.tenths <= KnownTenths
-                ? static_cast<std::uint8_t>(std::min(quick + 1, 2))
-                : 0;
-    if (right)
+    if (row.end == QuestionEnd::Right)
         Keep(row.tenths);
 }
 
@@ -66,10 +92,20 @@ void PairRecord::Keep(std::int32_t tenths) {
     times[timeCount++] = tenths;
 }
 
-PairClass PairRecord::Class() const {
+PairClass PairRecord::Class(std::int32_t today) const {
     if (asked == 0)
         return PairClass::New;
-    return quick >= 2 ? PairClass::Known : PairClass::NotYetKnown;
+    if (lastGrade < Grade::Good || memory.stability < KnownStability)
+        return PairClass::NotYetKnown;
+    return DaysSince(today) < memory.stability ? PairClass::Known : PairClass::Due;
+}
+
+double PairRecord::Recall(std::int32_t today) const {
+    return asked == 0 ? 0 : Retrievability(memory.stability, DaysSince(today));
+}
+
+std::int32_t PairRecord::NextReview() const {
+    return asked == 0 ? 0 : lastDay + static_cast<std::int32_t>(std::ceil(memory.stability));
 }
 
 std::optional<double> PairRecord::Median() const {
@@ -91,8 +127,13 @@ qint64 TimeStampMs(QByteArrayView stamp) {
         DaysFromCivil(Digits(stamp, 0, 4), Digits(stamp, 5, 2), Digits(stamp, 8, 2));
     const qint64 local = ((days * 24 + Digits(stamp, 11, 2)) * 60 + Digits(stamp, 14, 2)) * 60 +
                          Digits(stamp, 17, 2);
-    const qint64 offset = (Digits(stamp, 20, 2) * 60 + Digits(stamp, 23, 2)) * 60;
-    return (stamp[19] == '-' ? local + offset : local - offset) * 1000;
+    return (local - TimeStampOffset(stamp)) * 1000;
+}
+
+std::int32_t TimeStampOffset(QByteArrayView stamp) {
+    const std::int32_t offset =
+        static_cast<std::int32_t>((Digits(stamp, 20, 2) * 60 + Digits(stamp, 23, 2)) * 60);
+    return stamp[19] == '-' ? -offset : offset;
 }
 
 void HistoryReader::Feed(QByteArrayView bytes) {
@@ -158,14 +199,15 @@ void HistoryReader::ReadLine(QByteArrayView line) {
         lastStartLength_ = restAt <= qsizetype(lastStart_.size()) ? restAt : 0;
         std::copy_n(line.data(), lastStartLength_, lastStart_.begin());
     }
-    CountAsking(row_);
+    CountAsking(row_, started);
     FollowRun(row_, started);
 }
 
-void HistoryReader::CountAsking(const HistoryRow& row) {
+void HistoryReader::CountAsking(const HistoryRow& row, QByteArrayView started) {
+    const std::int32_t day = days_.Next(started, row.tenths);
     if (!IsAsking(row))
         return;
-    summary_.ranges[row.range].pair(row.first, row.second).Count(row, ++summary_.askings);
+    summary_.ranges[row.range].pair(row.first, row.second).Count(row, ++summary_.askings, day);
 }
 
 bool HistoryReader::IsNextQuestion(const HistoryRow& row, QByteArrayView started) const {
@@ -213,10 +255,12 @@ void HistoryReader::FollowRun(const HistoryRow& row, QByteArrayView started) {
 }
 
 void HistoryReader::ListRun() {
+    const QByteArrayView stamp(run_.started.data(), HistoryStampLength);
     summary_.runsOf(run_.mode, run_.level, run_.range)
-        .push_back({TimeStampMs(QByteArrayView(run_.started.data(), HistoryStampLength)),
+        .push_back({TimeStampMs(stamp),
                     static_cast<std::int32_t>(std::min<std::int64_t>(
-                        run_.result, std::numeric_limits<std::int32_t>::max()))});
+                        run_.result, std::numeric_limits<std::int32_t>::max())),
+                    TimeStampOffset(stamp)});
     run_.open = false;
 }
 
@@ -239,17 +283,17 @@ std::vector<PlotPoint> PlotPoints(const std::vector<HistoryRun>& runs, GameMode 
         const std::int32_t best = points.empty() || Better(mode, run.result, points.back().best)
                                       ? run.result
                                       : points.back().best;
-        points.push_back({run.startedMs, run.result, best});
+        points.push_back({run.startedMs, run.result, best, run.offsetSeconds});
     }
     return points;
 }
 
-std::vector<MapCell> MapCells(const PairTable& table, std::uint8_t rangeIndex) {
+std::vector<MapCell> MapCells(const PairTable& table, std::uint8_t rangeIndex, std::int32_t today) {
     std::vector<MapCell> cells;
     ForEachRangePair(rangeIndex, [&](std::int16_t first, std::int16_t second) {
         const PairRecord& pair = table.pair(first, second);
-        cells.push_back(
-            {first, second, pair.asked, pair.wrong, pair.lastWrong, pair.Median(), pair.Class()});
+        cells.push_back({first, second, pair.asked, pair.wrong, pair.lastWrong, pair.Median(),
+                         pair.Class(today), pair.NextReview()});
     });
     return cells;
 }
@@ -278,6 +322,9 @@ void ClassCounts::Add(PairClass state) {
     switch (state) {
     case PairClass::Known:
         ++known;
+        break;
+    case PairClass::Due:
+        ++due;
         break;
     case PairClass::NotYetKnown:
         ++notYetKnown;

@@ -2,8 +2,11 @@
 
 #include "model/game_state.h"
 #include "model/history_file.h"
+#include "model/memory_schedule.h"
 
 #include <QByteArray>
+#include <QDate>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -11,22 +14,44 @@
 
 namespace sorobina {
 
-// One whole run of the history: when it started (milliseconds since 1970 UTC) and its result
-// as the table ranks it: right answers (Normal), points (Survival), tenths taken (Contest).
+// One whole run of the history: when it started (milliseconds since 1970 UTC), its result as
+// the table ranks it: right answers (Normal), points (Survival), tenths taken (Contest), and
+// the offset from UTC of the player's clock at its start, as its stamp gives it.
 struct HistoryRun {
     qint64 startedMs = 0;
     std::int32_t result = 0;
+    std::int32_t offsetSeconds = 0;
 
     friend bool operator==(const HistoryRun&, const HistoryRun&) = default;
 };
 
-// Whether a pair is learnt, by its last askings.
+// Whether a pair is learnt, by its memory state today. Known and Due need a last asking graded
+// Good or Easy and a stability of at least KnownStability days.
 enum class PairClass : std::uint8_t {
     New,         // never asked
-    NotYetKnown, // asked, and not known
-    Known,       // its last two askings answered right at once, each within KnownTenths
+    NotYetKnown, // asked, and neither known nor due
+    Due,         // known, and its stability's days have passed since its last asking
+    Known,       // known, fewer days since its last asking than its stability (R today > 0.9)
 };
-inline constexpr std::int32_t KnownTenths = 30;
+inline constexpr double KnownStability = 7;
+
+// Days since 1970-01-01 of a date; 0 for no date.
+std::int32_t DayNumber(const QDate& date);
+
+// The calendar day of each asking at the player's own clock, in days since 1970-01-01: its
+// run's start in the run's own offset, plus the tenths of the run's questions before it.
+class AskingDays {
+public:
+    // The day of a row of the run started at started that took tenths; the rows of one run
+    // come one after another.
+    std::int32_t Next(QByteArrayView started, std::int32_t tenths);
+
+private:
+    std::array<char, HistoryStampLength> started_{};
+    bool any_ = false;
+    // Tenths since 1970-01-01 at the run's own clock, of the row to come.
+    std::int64_t at_ = 0;
+};
 
 // Whether a row asked its pair: it was answered right, or answered wrong at least once, or it
 // was a Survival question whose time ran out. A question that the end of a Normal run, the
@@ -41,17 +66,26 @@ struct PairRecord {
     // The tenths of the last Kept right answers, the oldest first.
     std::array<std::int32_t, Kept> times{};
     std::uint8_t timeCount = 0;
-    // How many of the last askings in a row were right at once within KnownTenths; at most 2.
-    std::uint8_t quick = 0;
-    bool lastWrong = false; // the last time it was asked, an answer to it was wrong
+    // FSRS-6's state after the last asking, folded over the askings in file order.
+    MemoryState memory;
+    Grade lastGrade = Grade::Again;
+    std::int32_t lastDay = 0; // of the last asking, as AskingDays tells it
+    bool lastWrong = false;   // the last time it was asked, an answer to it was wrong
     std::int32_t asked = 0;
     std::int32_t wrong = 0;
     // The place of its last asking in the order of all askings read; 0 when never asked.
     std::int64_t lastAsking = 0;
 
-    // Takes in an asking row of this pair, the order-th asking read.
-    void Count(const HistoryRow& row, std::int64_t order);
-    PairClass Class() const;
+    // Takes in an asking row of this pair, the order-th asking read, asked on day.
+    void Count(const HistoryRow& row, std::int64_t order, std::int32_t day);
+    PairClass Class(std::int32_t today) const;
+    // The days since the last asking, none before it (a clock set back).
+    std::int32_t DaysSince(std::int32_t today) const { return std::max(today - lastDay, 0); }
+    // The probability of recall today; 0 when never asked.
+    double Recall(std::int32_t today) const;
+    // The day of the next review: the last asking's day plus the stability in whole days,
+    // rounded up.
+    std::int32_t NextReview() const;
     // Of the kept right answers; none without one.
     std::optional<double> Median() const;
 
@@ -127,7 +161,7 @@ private:
     };
 
     void ReadLine(QByteArrayView line);
-    void CountAsking(const HistoryRow& row);
+    void CountAsking(const HistoryRow& row, QByteArrayView started);
     // Adds the row to the open run when it is that run's next question, or begins a run with it.
     void FollowRun(const HistoryRow& row, QByteArrayView started);
     bool IsNextQuestion(const HistoryRow& row, QByteArrayView started) const;
@@ -144,6 +178,7 @@ private:
     // The last row read, and its line's start up to its range, when that is no longer than
     // lastStart_.
     HistoryRow row_;
+    AskingDays days_;
     std::array<char, 64> lastStart_{};
     qsizetype lastStartLength_ = 0;
 };
@@ -151,14 +186,17 @@ private:
 // Reads the history file of the application folder; no file is an empty history.
 Status ReadHistory(Host& host, HistorySummary& summary);
 
-// Milliseconds since 1970 UTC of a start as HistoryTimeStamp writes it.
+// Milliseconds since 1970 UTC of a start as HistoryTimeStamp writes it, and the offset from
+// UTC that it names.
 qint64 TimeStampMs(QByteArrayView stamp);
+std::int32_t TimeStampOffset(QByteArrayView stamp);
 
 // The plot of one list: each run's result and the best so far, in the order of their starts.
 struct PlotPoint {
     qint64 startedMs = 0;
     std::int32_t result = 0;
     std::int32_t best = 0;
+    std::int32_t offsetSeconds = 0; // of the run's own stamp
 
     friend bool operator==(const PlotPoint&, const PlotPoint&) = default;
 };
@@ -187,12 +225,13 @@ struct MapCell {
     bool lastWrong = false;
     std::optional<double> medianTenths; // of the last five right answers; none without one
     PairClass state = PairClass::New;
+    std::int32_t nextReview = 0; // the day, as PairRecord::NextReview; 0 when never asked
 
     friend bool operator==(const MapCell&, const MapCell&) = default;
 };
 // Every pair of the range that a battle can ask (all but 0 and 0), by second number and then
-// first.
-std::vector<MapCell> MapCells(const PairTable& table, std::uint8_t rangeIndex);
+// first, with its state today.
+std::vector<MapCell> MapCells(const PairTable& table, std::uint8_t rangeIndex, std::int32_t today);
 // The count worst cells: first those asked but never answered right, the most asked first;
 // then those whose last asking had a wrong answer; then the slowest medians. Within each, the
 // slower median first, then the pair order.
@@ -201,6 +240,7 @@ std::vector<MapCell> SlowestPairs(const std::vector<MapCell>& cells, std::size_t
 // How many cells are in each class.
 struct ClassCounts {
     int known = 0;
+    int due = 0;
     int notYetKnown = 0;
     int fresh = 0; // new
 

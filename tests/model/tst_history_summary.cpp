@@ -65,8 +65,12 @@ HistorySummary Read(const QByteArray& bytes, qsizetype piece) {
     return reader.Finish();
 }
 
-qint64 Ms(const char* stamp) {
-    return TimeStampMs(stamp);
+HistoryRun Run(const char* stamp, std::int32_t result) {
+    return {TimeStampMs(stamp), result, TimeStampOffset(stamp)};
+}
+
+PlotPoint Point(const char* stamp, std::int32_t result, std::int32_t best) {
+    return {TimeStampMs(stamp), result, best, TimeStampOffset(stamp)};
 }
 
 MapCell Cell(int first, int second, int asked, int wrong, bool lastWrong,
@@ -78,6 +82,17 @@ MapCell Cell(int first, int second, int asked, int wrong, bool lastWrong,
             lastWrong,
             median,
             asked == 0 ? PairClass::New : state};
+}
+
+// The day the tests' history is looked at, after all of Fixture's runs.
+const std::int32_t Today = DayNumber(QDate(2026, 12, 6));
+
+// The map on Today, without the next reviews, which pairClasses checks.
+std::vector<MapCell> Cells(const PairTable& table, std::uint8_t range) {
+    std::vector<MapCell> cells = MapCells(table, range, Today);
+    for (MapCell& cell : cells)
+        cell.nextReview = 0;
+    return cells;
 }
 
 const MapCell& At(const std::vector<MapCell>& cells, int first, int second) {
@@ -122,15 +137,14 @@ void TestHistorySummary::runs() {
     const HistorySummary summary = Read(Fixture(), Fixture().size());
     QCOMPARE(summary.skippedLines, 2);
     QCOMPARE(summary.runsOf(GameMode::Normal, 1, 1),
-             (std::vector<HistoryRun>{{Ms("2026-12-01T20:00:00+09:00"), 3},
-                                      {Ms("2026-11-30T20:00:00+09:00"), 1},
-                                      {Ms("2026-12-02T08:00:00+00:00"), 3},
-                                      {Ms("2026-12-03T20:00:00+09:00"), 1}}));
+             (std::vector<HistoryRun>{
+                 Run("2026-12-01T20:00:00+09:00", 3), Run("2026-11-30T20:00:00+09:00", 1),
+                 Run("2026-12-02T08:00:00+00:00", 3), Run("2026-12-03T20:00:00+09:00", 1)}));
     QCOMPARE(summary.runsOf(GameMode::Survival, 2, 1),
-             (std::vector<HistoryRun>{{Ms("2026-12-04T20:00:00+09:00"), 275}}));
+             (std::vector<HistoryRun>{Run("2026-12-04T20:00:00+09:00", 275)}));
     QCOMPARE(summary.runsOf(GameMode::Contest, 1, 1),
-             (std::vector<HistoryRun>{{Ms("2026-12-04T21:00:00+09:00"), 36000},
-                                      {Ms("2026-12-05T20:00:00+09:00"), 200}}));
+             (std::vector<HistoryRun>{Run("2026-12-04T21:00:00+09:00", 36000),
+                                      Run("2026-12-05T20:00:00+09:00", 200)}));
     for (const auto& [mode, level] :
          {std::pair{GameMode::Normal, 2}, {GameMode::Survival, 1}, {GameMode::Contest, 3}})
         QVERIFY(summary.runsOf(mode, level, 1).empty());
@@ -149,14 +163,14 @@ void TestHistorySummary::runs() {
 void TestHistorySummary::plotPoints() {
     const HistorySummary summary = Read(Fixture(), Fixture().size());
     QCOMPARE(PlotPoints(summary.runsOf(GameMode::Normal, 1, 1), GameMode::Normal),
-             (std::vector<PlotPoint>{{Ms("2026-11-30T20:00:00+09:00"), 1, 1},
-                                     {Ms("2026-12-01T20:00:00+09:00"), 3, 3},
-                                     {Ms("2026-12-02T08:00:00+00:00"), 3, 3},
-                                     {Ms("2026-12-03T20:00:00+09:00"), 1, 3}}));
+             (std::vector<PlotPoint>{Point("2026-11-30T20:00:00+09:00", 1, 1),
+                                     Point("2026-12-01T20:00:00+09:00", 3, 3),
+                                     Point("2026-12-02T08:00:00+00:00", 3, 3),
+                                     Point("2026-12-03T20:00:00+09:00", 1, 3)}));
     // In Contest the shorter time is the better one.
     QCOMPARE(PlotPoints(summary.runsOf(GameMode::Contest, 1, 1), GameMode::Contest),
-             (std::vector<PlotPoint>{{Ms("2026-12-04T21:00:00+09:00"), 36000, 36000},
-                                     {Ms("2026-12-05T20:00:00+09:00"), 200, 200}}));
+             (std::vector<PlotPoint>{Point("2026-12-04T21:00:00+09:00", 36000, 36000),
+                                     Point("2026-12-05T20:00:00+09:00", 200, 200)}));
     QVERIFY(PlotPoints(summary.runsOf(GameMode::Normal, 3, 1), GameMode::Normal).empty());
 }
 
@@ -165,7 +179,7 @@ void TestHistorySummary::mapCells() {
     const PairTable& pairs = summary.ranges[1];
 
     // Range 1..9: 45 pairs, by second number, then first, over every mode and level.
-    const std::vector<MapCell> cells = MapCells(pairs, 1);
+    const std::vector<MapCell> cells = Cells(pairs, 1);
     QCOMPARE(cells.size(), std::size_t{45});
     QCOMPARE(cells.front(), Cell(1, 1, 1, 2, true, std::nullopt));
     // Five Normal questions and the twenty of the cleared Contest run; the cut-off ones of
@@ -173,8 +187,9 @@ void TestHistorySummary::mapCells() {
     QCOMPARE(cells[1], Cell(1, 2, 22, 0, false, 10.0, PairClass::Known));
     QCOMPARE(cells[2], Cell(2, 2, 0, 0, false, std::nullopt));
     QCOMPARE(cells.back(), Cell(9, 9, 0, 0, false, std::nullopt));
-    // Times 30, 20, 40, 10, 50, 15: the last five are 20, 40, 10, 50, 15.
-    QCOMPARE(At(cells, 3, 4), Cell(3, 4, 6, 0, false, 20.0));
+    // Times 30, 20, 40, 10, 50, 15: the last five are 20, 40, 10, 50, 15. Asked on four days,
+    // Easy the last time: known.
+    QCOMPARE(At(cells, 3, 4), Cell(3, 4, 6, 0, false, 20.0, PairClass::Known));
     QCOMPARE(At(cells, 2, 9), Cell(2, 9, 1, 1, true, 50.0));
     // Right once in 7 seconds, then abandoned after a wrong answer.
     QCOMPARE(At(cells, 6, 7), Cell(6, 7, 2, 2, true, 70.0));
@@ -186,18 +201,18 @@ void TestHistorySummary::mapCells() {
 
     // Range 1..5 leaves 6 and 7 and the 9 out; range -5..5 has 0 and the negatives, but not
     // 0 and 0, which no battle asks.
-    const std::vector<MapCell> small = MapCells(summary.ranges[0], 0);
+    const std::vector<MapCell> small = Cells(summary.ranges[0], 0);
     QCOMPARE(small.size(), std::size_t{15});
     QVERIFY(
         std::none_of(small.begin(), small.end(), [](const MapCell& c) { return c.second > 5; }));
-    const std::vector<MapCell> signedRange = MapCells(summary.ranges[4], 4);
+    const std::vector<MapCell> signedRange = Cells(summary.ranges[4], 4);
     QCOMPARE(signedRange.size(), std::size_t{65});
     QCOMPARE(signedRange.front(), Cell(-5, -5, 0, 0, false, std::nullopt));
     QVERIFY(std::none_of(signedRange.begin(), signedRange.end(),
                          [](const MapCell& c) { return c.first == 0 && c.second == 0; }));
-    QVERIFY(MapCells(summary.ranges[0], 7).empty());
+    QVERIFY(Cells(summary.ranges[0], 7).empty());
 
-    QCOMPARE(CountClasses(cells), (ClassCounts{1, 7, 37}));
+    QCOMPARE(CountClasses(cells), (ClassCounts{2, 0, 6, 37}));
 
     // Even medians: the middle two of an even count.
     PairTable table;
@@ -206,19 +221,19 @@ void TestHistorySummary::mapCells() {
         p.times[p.timeCount++] = t;
         ++p.asked;
     }
-    QCOMPARE(MapCells(table, 0).front().medianTenths, 25.0);
+    QCOMPARE(Cells(table, 0).front().medianTenths, 25.0);
     // Halfway between two times, a half tenth.
     PairRecord& two = table.pair(1, 2);
     for (int t : {20, 25}) {
         two.times[two.timeCount++] = t;
         ++two.asked;
     }
-    QCOMPARE(MapCells(table, 0)[1].medianTenths, 22.5);
+    QCOMPARE(Cells(table, 0)[1].medianTenths, 22.5);
 }
 
 void TestHistorySummary::slowestPairs() {
     const HistorySummary summary = Read(Fixture(), Fixture().size());
-    const std::vector<MapCell> cells = MapCells(summary.ranges[1], 1);
+    const std::vector<MapCell> cells = Cells(summary.ranges[1], 1);
     // Never answered right first (1 and 1, 1 and 5), then wrong the last time (6 and 7,
     // 2 and 9), then the slowest medians.
     QCOMPARE(
@@ -251,15 +266,15 @@ void TestHistorySummary::rangesAreKeptApart() {
         Line("2026-12-02T20:00:00+09:00", "normal", 1, 3, 0, 0, 480, 2, "timeover", 3);
     const HistorySummary summary = Read(bytes, bytes.size());
     QCOMPARE(summary.runsOf(GameMode::Normal, 1, 1),
-             (std::vector<HistoryRun>{{Ms("2026-12-01T20:00:00+09:00"), 1}}));
+             (std::vector<HistoryRun>{Run("2026-12-01T20:00:00+09:00", 1)}));
     QCOMPARE(summary.runsOf(GameMode::Normal, 1, 3),
-             (std::vector<HistoryRun>{{Ms("2026-12-02T20:00:00+09:00"), 2}}));
-    QCOMPARE(At(MapCells(summary.ranges[1], 1), 3, 4), Cell(3, 4, 1, 0, false, 25.0));
-    QCOMPARE(At(MapCells(summary.ranges[3], 3), 3, 4), Cell(3, 4, 1, 1, true, 80.0));
+             (std::vector<HistoryRun>{Run("2026-12-02T20:00:00+09:00", 2)}));
+    QCOMPARE(At(Cells(summary.ranges[1], 1), 3, 4), Cell(3, 4, 1, 0, false, 25.0));
+    QCOMPARE(At(Cells(summary.ranges[3], 3), 3, 4), Cell(3, 4, 1, 1, true, 80.0));
     // A pair of range 0..20 is not on range 1..9's map even where both have it.
-    QCOMPARE(At(MapCells(summary.ranges[1], 1), 1, 2).asked, 0);
+    QCOMPARE(At(Cells(summary.ranges[1], 1), 1, 2).asked, 0);
     // 0 and 0 is read, but no map or count shows it.
-    const std::vector<MapCell> cells = MapCells(summary.ranges[3], 3);
+    const std::vector<MapCell> cells = Cells(summary.ranges[3], 3);
     QCOMPARE(cells.size(), std::size_t{21 * 22 / 2 - 1});
     std::int64_t asked = 0;
     for (const MapCell& cell : cells)
@@ -307,40 +322,84 @@ void TestHistorySummary::askings() {
 
 void TestHistorySummary::pairClasses_data() {
     QTest::addColumn<QByteArray>("lines"); // of the pair 3 and 4, in order
+    QTest::addColumn<QDate>("today");
     QTest::addColumn<PairClass>("state");
-    const char* start = "2026-12-01T20:00:00+09:00";
-    const auto right = [start](int tenths, int wrong = 0) {
-        return Line(start, "practice", 0, 1, 3, 4, tenths, wrong, "right");
+    QTest::addColumn<QDate>("nextReview"); // none when never asked
+    // A practice question on 3 and 4 on a day of December 2026, at 20:00 in Tokyo.
+    const auto on = [](int day, int tenths, int wrong = 0, const char* end = "right") {
+        const QByteArray start = QStringLiteral("2026-12-%1T20:00:00+09:00")
+                                     .arg(day, 2, 10, QLatin1Char('0'))
+                                     .toLatin1();
+        return Line(start.constData(), "practice", 0, 1, 3, 4, tenths, wrong, end);
     };
-    const QByteArray cutOff = Line(start, "normal", 1, 1, 3, 4, 5, 0, "timeover");
-    QTest::newRow("never shown") << QByteArray() << PairClass::New;
-    QTest::newRow("only cut off") << cutOff << PairClass::New;
-    QTest::newRow("once, at once") << right(10) << PairClass::NotYetKnown;
-    QTest::newRow("twice in 30") << right(30) + right(30) << PairClass::Known;
-    QTest::newRow("30, then 31") << right(30) + right(31) << PairClass::NotYetKnown;
-    QTest::newRow("31, then 30") << right(31) + right(30) << PairClass::NotYetKnown;
-    QTest::newRow("a wrong first try, then at once")
-        << right(20, 1) + right(20) << PairClass::NotYetKnown;
-    QTest::newRow("a wrong first try, then twice at once")
-        << right(20, 1) + right(20) + right(20) << PairClass::Known;
-    QTest::newRow("known, then cut off") << right(20) + right(20) + cutOff << PairClass::Known;
-    QTest::newRow("known, then wrong")
-        << right(20) + right(20) + Line(start, "practice", 0, 1, 3, 4, 90, 1, "abandoned")
-        << PairClass::NotYetKnown;
-    QTest::newRow("known, then out of time in Survival")
-        << right(20) + right(20) + Line(start, "survival", 1, 1, 3, 4, 100, 0, "timeover")
-        << PairClass::NotYetKnown;
-    QTest::newRow("in two modes") << Line(start, "contest", 2, 1, 3, 4, 25, 0, "right") +
-                                         Line(start, "survival", 3, 1, 3, 4, 12, 0, "right")
-                                  << PairClass::Known;
+    const auto date = [](int day) { return QDate(2026, 12, day); };
+    const QByteArray cutOff =
+        Line("2026-12-01T20:00:00+09:00", "normal", 1, 1, 3, 4, 5, 0, "timeover");
+    QTest::newRow("never shown") << QByteArray() << date(1) << PairClass::New << QDate();
+    QTest::newRow("only cut off") << cutOff << date(1) << PairClass::New << QDate();
+    // Good: S 2.3065 days.
+    QTest::newRow("Good once") << on(1, 30) << date(1) << PairClass::NotYetKnown << date(4);
+    QTest::newRow("Good twice on one day")
+        << on(1, 20) + on(1, 16) << date(1) << PairClass::NotYetKnown << date(4);
+    // Good, then Good the next day: S 7.3153, due 8 days after.
+    QTest::newRow("Good on two days")
+        << on(1, 20) + on(2, 20) << date(2) << PairClass::Known << date(10);
+    QTest::newRow("Good on two days, 7 days after")
+        << on(1, 20) + on(2, 20) << date(9) << PairClass::Known << date(10);
+    QTest::newRow("Good on two days, 8 days after")
+        << on(1, 20) + on(2, 20) << date(10) << PairClass::Due << date(10);
+    // Easy: S 8.2956 at once.
+    QTest::newRow("Easy once") << on(1, 15) << date(1) << PairClass::Known << date(10);
+    QTest::newRow("Easy once, 8 days after")
+        << on(1, 15) << date(9) << PairClass::Known << date(10);
+    QTest::newRow("Easy once, 9 days after") << on(1, 15) << date(10) << PairClass::Due << date(10);
+    // Hard, then Good: S 4.546, never known.
+    QTest::newRow("Hard, then Good")
+        << on(1, 31) + on(2, 30) << date(2) << PairClass::NotYetKnown << date(7);
+    QTest::newRow("Easy, then Hard")
+        << on(1, 15) + on(2, 31) << date(2) << PairClass::NotYetKnown << QDate();
+    QTest::newRow("a wrong first try")
+        << on(1, 10, 1) << date(1) << PairClass::NotYetKnown << date(2);
+    QTest::newRow("Easy, then wrong")
+        << on(1, 15) + on(2, 90, 1, "abandoned") << date(2) << PairClass::NotYetKnown << QDate();
+    QTest::newRow("Easy, then out of time in Survival")
+        << on(1, 15) + Line("2026-12-02T20:00:00+09:00", "survival", 1, 1, 3, 4, 100, 0, "timeover")
+        << date(2) << PairClass::NotYetKnown << QDate();
+    QTest::newRow("known, then cut off")
+        << on(1, 15) + cutOff << date(1) << PairClass::Known << date(10);
+    // A clock set back: no days since.
+    QTest::newRow("Easy, looked at the day before")
+        << on(2, 15) << date(1) << PairClass::Known << date(11);
+    // Days at the player's own clock: 23:30 in New York on 1 December is 2 December in Tokyo.
+    QTest::newRow("two offsets, one day")
+        << on(1, 20) + Line("2026-12-01T23:30:00-05:00", "practice", 0, 1, 3, 4, 20, 0, "right")
+        << date(1) << PairClass::NotYetKnown << date(4);
+    // The run's questions before it carry the asking past midnight.
+    QTest::newRow("past midnight within a run")
+        << on(1, 20) + Line("2026-12-01T23:59:55+09:00", "normal", 1, 1, 1, 2, 60, 0, "right") +
+               Line("2026-12-01T23:59:55+09:00", "normal", 1, 2, 3, 4, 20, 0, "right")
+        << date(2) << PairClass::Known << date(10);
+    QTest::newRow("before midnight within a run")
+        << on(1, 20) + Line("2026-12-01T23:59:55+09:00", "normal", 1, 1, 1, 2, 40, 0, "right") +
+               Line("2026-12-01T23:59:55+09:00", "normal", 1, 2, 3, 4, 20, 0, "right")
+        << date(2) << PairClass::NotYetKnown << date(4);
 }
 
 void TestHistorySummary::pairClasses() {
     QFETCH(QByteArray, lines);
+    QFETCH(QDate, today);
     QFETCH(PairClass, state);
+    QFETCH(QDate, nextReview);
     const HistorySummary summary = Read(lines, std::max<qsizetype>(1, lines.size()));
-    QCOMPARE(summary.ranges[1].pair(3, 4).Class(), state);
-    QCOMPARE(At(MapCells(summary.ranges[1], 1), 3, 4).state, state);
+    const PairRecord& pair = summary.ranges[1].pair(3, 4);
+    QCOMPARE(pair.Class(DayNumber(today)), state);
+    const MapCell cell = At(MapCells(summary.ranges[1], 1, DayNumber(today)), 3, 4);
+    QCOMPARE(cell.state, state);
+    if (nextReview.isValid())
+        QCOMPARE(QDate(1970, 1, 1).addDays(cell.nextReview), nextReview);
+    else if (pair.asked == 0)
+        QCOMPARE(cell.nextReview, 0);
+    QCOMPARE(CountClasses({cell}).due, state == PairClass::Due ? 1 : 0);
 }
 
 void TestHistorySummary::practiceRowsCountButMakeNoRun() {
@@ -355,10 +414,10 @@ void TestHistorySummary::practiceRowsCountButMakeNoRun() {
     const HistorySummary summary = Read(bytes, bytes.size());
     QCOMPARE(summary.skippedLines, 0);
     QCOMPARE(summary.runsOf(GameMode::Normal, 1, 1),
-             (std::vector<HistoryRun>{{Ms("2026-12-02T20:00:00+09:00"), 0}}));
+             (std::vector<HistoryRun>{Run("2026-12-02T20:00:00+09:00", 0)}));
     for (const std::vector<HistoryRun>& runs : summary.runs)
         QVERIFY(runs.size() <= 1);
-    const std::vector<MapCell> cells = MapCells(summary.ranges[1], 1);
+    const std::vector<MapCell> cells = Cells(summary.ranges[1], 1);
     QCOMPARE(At(cells, 3, 4), Cell(3, 4, 1, 1, true, 50.0));
     QCOMPARE(At(cells, 5, 6).asked, 0);
 }
@@ -378,7 +437,8 @@ void TestHistorySummary::piecesMakeNoDifference() {
     for (std::size_t i = 0; i < whole.runs.size(); ++i)
         QCOMPARE(pieces.runs[i], whole.runs[i]);
     for (std::uint8_t range = 0; range < HistorySummary::Ranges; ++range)
-        QCOMPARE(MapCells(pieces.ranges[range], range), MapCells(whole.ranges[range], range));
+        QCOMPARE(MapCells(pieces.ranges[range], range, Today),
+                 MapCells(whole.ranges[range], range, Today));
 }
 
 void TestHistorySummary::readsThroughTheHost() {

@@ -37,6 +37,10 @@ QString ListName(GameMode mode, int level) {
            QString::number(LevelFigure(mode, level)) + QString::fromUtf16(units[m]);
 }
 
+// Where the notes stand alone, and where they stand below the due reviews.
+const QRect NotesAlone = TwipsRect(240, 5340, 2055, 600);
+const QRect NotesBelow = TwipsRect(240, 5700, 2055, 300);
+
 // The mark of a pair whose last asking had a wrong answer, as the map shows it.
 const QString WrongMark = QStringLiteral("■");
 
@@ -126,7 +130,7 @@ History::History(Host& host, GameState& state, GameMode mode, int level, QWidget
     Notes = new QScrollArea(this);
     Notes->setObjectName(QStringLiteral("Notes"));
     Notes->setAccessibleName(QStringLiteral("お知らせ"));
-    Notes->setGeometry(TwipsRect(240, 5340, 2055, 600));
+    Notes->setGeometry(NotesAlone);
     Notes->setFrameShape(QFrame::NoFrame);
     Notes->setFocusPolicy(Qt::NoFocus);
     Notes->setWidgetResizable(true);
@@ -134,6 +138,8 @@ History::History(Host& host, GameState& state, GameMode mode, int level, QWidget
     Label4 = MakeLabel(Notes, "Label4", u"お知らせ", TwipsRect(0, 0, 2055, 600), 9);
     SetForeColor(*Label4, QColor(255, 0, 0));
     Notes->setWidget(Label4);
+    Label6 = MakeLabel(this, "Label6", u"今日の復習", TwipsRect(240, 5400, 2055, 495), 11);
+    Label6->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     Renshu = MakePushButton(this, QStringLiteral("Renshu"), QStringLiteral("苦手を練習"),
                             TwipsRect(2400, 5400, 2055, 495));
@@ -157,6 +163,7 @@ History::History(Host& host, GameState& state, GameMode mode, int level, QWidget
 }
 
 void History::Reload() {
+    today_ = DayNumber(host_.localTime().date());
     read_ = sorobina::ReadHistory(host_, summary_);
     failures_ += state_.historyFailures;
     state_.historyFailures.clear();
@@ -165,7 +172,7 @@ void History::Reload() {
 
 void History::ShowRange() {
     points = PlotPoints(summary_.runsOf(mode_, level_, range_), mode_);
-    cells = MapCells(summary_.ranges[range_], range_);
+    cells = MapCells(summary_.ranges[range_], range_, today_);
     slowest = SlowestPairs(cells, 5);
     classes = CountClasses(cells);
 
@@ -178,12 +185,14 @@ void History::ShowRange() {
     std::int64_t questions = 0;
     for (const MapCell& cell : cells)
         questions += cell.asked;
-    QString counts = QStringLiteral("対局 %1 回\n問題 %2 問\n覚えた %3・まだ %4\n未出題 %5")
-                         .arg(points.size())
-                         .arg(questions)
-                         .arg(classes.known)
-                         .arg(classes.notYetKnown)
-                         .arg(classes.fresh);
+    QString counts =
+        QStringLiteral("対局 %1 回\n問題 %2 問\n覚えた %3・復習 %4\nまだ %5・未出題 %6")
+            .arg(points.size())
+            .arg(questions)
+            .arg(classes.known)
+            .arg(classes.due)
+            .arg(classes.notYetKnown)
+            .arg(classes.fresh);
     if (summary_.skippedLines > 0)
         counts += QStringLiteral("\n読めない行 %1").arg(summary_.skippedLines);
     Label3->setText(counts);
@@ -194,8 +203,13 @@ void History::ShowRange() {
                           .arg(QLatin1String(HistoryFileName), read_.error()));
     Label4->setText(notes.join(QLatin1Char('\n')));
     Label4->setToolTip(Label4->text());
+    Label6->setText(classes.due > 0 ? QStringLiteral("今日の復習 %1 組").arg(classes.due)
+                                    : QString());
+    Label6->setVisible(classes.due > 0);
+    Notes->setGeometry(classes.due > 0 ? NotesBelow : NotesAlone);
+    Renshu->setAccessibleDescription(Label6->text());
 
-    for (QLabel* label : {Label1, Label2, Label3, Label4, Label5})
+    for (QLabel* label : {Label1, Label2, Label3, Label4, Label5, Label6})
         label->setAccessibleDescription(label->text());
     // The screen reader says the window with its description, the heading, as it opens, then
     // the drop-down that has the focus with its description: the range it shows (which it
@@ -207,6 +221,8 @@ void History::ShowRange() {
 QString History::Reading() const {
     QStringList parts = {QStringLiteral("成績の推移 ") + Plot1->accessibleDescription(),
                          SlowestSpoken(slowest), OneLine(*Label3, QStringLiteral("、"))};
+    if (!Label6->text().isEmpty())
+        parts << Label6->text();
     if (!Label4->text().isEmpty())
         parts << QStringLiteral("お知らせ ") + OneLine(*Label4, QStringLiteral(" "));
     return parts.join(QLatin1Char(' '));

@@ -51,6 +51,7 @@ public:
     QLabel* Label3;     // how many runs, questions and pairs of each class
     QLabel* Label4;     // what could not be read or written, in a scrolled area
     QScrollArea* Notes;
+    QLabel* Label6; // 「今日の復習 3 組」 beside 苦手を練習, while pairs are due
     QPushButton* Renshu;
     QPushButton* Closer;
 
@@ -69,6 +70,7 @@ private:
     GameMode mode_;
     int level_;
     std::uint8_t range_;
+    std::int32_t today_ = 0; // as DayNumber gives it
     HistorySummary summary_;
     Status read_;
     // Runs that could not be written, taken from the game state to be said here.

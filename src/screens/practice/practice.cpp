@@ -22,7 +22,8 @@ const QString CloseCaption = QStringLiteral("閉じる");
 
 Practice::Practice(Host& host, const PairTable& table, std::uint8_t range, QStringList& failures,
                    QWidget* parent)
-    : QDialog(parent), host_(host), failures_(failures), run_(PracticePairs(table, range), range) {
+    : QDialog(parent), host_(host), failures_(failures),
+      run_(PracticePairs(table, range), range, DayNumber(host.localTime().date())) {
     setObjectName(QStringLiteral("Practice"));
     setWindowTitle(QStringLiteral("Sorobina - 練習"));
     setAccessibleName(windowTitle());
@@ -166,12 +167,17 @@ void Practice::EndRun() {
 
     Label3->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label3->setText(complete ? QStringLiteral("練習おわり") : AbortCaption);
+    // A run cut short leaves no verdict on an answer it no longer asks about.
+    if (!complete)
+        Label7->clear();
     const ClassCounts counts = run_.Counts();
-    Label9->setText(QStringLiteral("答えた問題　%1 問\n今回覚えたペア　%2 組\n"
-                                   "覚えた %3 組・まだ %4 組・未出題 %5 組")
+    Label9->setText(QStringLiteral("答えた問題　%1 問\n復習したペア　%2 組・今回覚えたペア　%3 組\n"
+                                   "覚えた %4 組・復習 %5 組・まだ %6 組・未出題 %7 組")
                         .arg(run_.answered())
+                        .arg(run_.Reviewed())
                         .arg(run_.BecameKnown())
                         .arg(counts.known)
+                        .arg(counts.due)
                         .arg(counts.notYetKnown)
                         .arg(counts.fresh));
     Label6->hide();

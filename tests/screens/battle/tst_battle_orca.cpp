@@ -217,8 +217,10 @@ void TestBattleOrca::practiceQuestion() {
     const qsizetype ending = mark();
     QTest::mouseClick(p.Com, Qt::LeftButton);
     QVERIFY_HEARD(QStringLiteral("閉じる push button"));
-    const QString end = QStringLiteral("中止 答えた問題　1 問 今回覚えたペア　0 組 "
-                                       "覚えた 0 組・まだ 2 組・未出題 43 組");
+    // 3 and 3 answered at once is known; the pair answered wrong is not.
+    const QString end =
+        QStringLiteral("中止 答えた問題　1 問 復習したペア　0 組・今回覚えたペア　1 組 "
+                       "覚えた 1 組・復習 0 組・まだ 1 組・未出題 43 組");
     QVERIFY_HEARD(end);
     // A line said after it comes after any other Orca had to say of the end.
     Speaker after(p);
@@ -246,10 +248,12 @@ void TestBattleOrca::historyScreen() {
     press(QStringLiteral("Down"));
     QVERIFY_HEARD(QStringLiteral("1と1 たして 2 かけて 1、0 回、未出題"));
     press(QStringLiteral("Down"));
-    QVERIFY_HEARD(QStringLiteral("1と2 たして 3 かけて 2、1 回、中央値 2.5 秒、誤答 0、まだ"));
+    QVERIFY_HEARD(QStringLiteral("1と2 たして 3 かけて 2、1 回、中央値 2.5 秒、誤答 0、まだ、"
+                                 "次の復習 2026年12月5日"));
     press(QStringLiteral("Right"));
     QVERIFY_HEARD(
-        QStringLiteral("2と2 たして 4 かけて 4、1 回、中央値 4.0 秒、誤答 1、まだ、前回誤答"));
+        QStringLiteral("2と2 たして 4 かけて 4、1 回、中央値 4.0 秒、誤答 1、まだ、前回誤答、"
+                       "次の復習 2026年12月3日"));
 
     press(QStringLiteral("shift+Tab"));
     QVERIFY_HEARD(QStringLiteral("範囲 combo box"));

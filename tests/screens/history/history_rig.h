@@ -48,10 +48,10 @@ inline QByteArray SmallHistory() {
 inline const QString SmallHistoryFigures = QStringLiteral(
     "成績の推移 2 回、最新 5問、最高 5問、20位 0問 "
     "遅いペア 2と9 5.5 秒 前回誤答、2と2 4.0 秒 前回誤答、6と7 5.5 秒、1と2 2.5 秒、3と4 2.1 秒 "
-    "対局 2 回、問題 7 問、覚えた 1・まだ 4、未出題 40");
+    "対局 2 回、問題 7 問、覚えた 0・復習 1、まだ 4・未出題 40 今日の復習 1 組");
 inline const QString ZeroToTenFigures = QStringLiteral(
-    "成績の推移 20位 0問 遅いペア まだありません 対局 0 回、問題 0 問、覚えた 0・まだ 0、"
-    "未出題 65");
+    "成績の推移 20位 0問 遅いペア まだありません 対局 0 回、問題 0 問、覚えた 0・復習 0、"
+    "まだ 0・未出題 65");
 
 // SmallHistory() written in a rig of its own, and the history screen of Normal 1 minute that
 // read it as it was made. A test checks written before it looks at the screen.

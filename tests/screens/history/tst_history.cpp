@@ -94,6 +94,8 @@ private slots:
     void headingIsReadFirst();
     void mapCells();
     void legendMarkAsOnTheMap();
+    void legendNamesAreReadable_data();
+    void legendNamesAreReadable();
 
 private:
     qsizetype windows_ = 0;
@@ -299,12 +301,12 @@ void TestHistory::screenShowsTheHistory() {
              QStringLiteral("遅いペア\n1. 1と2  未正解\n2. 6と7  5.5 秒 ■\n3. 2と9  8.0 秒\n"
                             "4. 3と4  2.3 秒"));
     QCOMPARE(history.Label3->text(),
-             QStringLiteral("対局 2 回\n問題 8 問\n覚えた 1・まだ 3\n未出題 41"));
+             QStringLiteral("対局 2 回\n問題 8 問\n覚えた 0・復習 0\nまだ 4・未出題 41"));
     QCOMPARE(history.Label4->text(), QString());
     QCOMPARE(history.Plot1->accessibleDescription(),
              QStringLiteral("2 回、最新 4問、最高 4問、20位 2問"));
     QCOMPARE(history.Map1->accessibleDescription(),
-             QStringLiteral("45 組のうち出題 4 組、前回誤答 2 組、目盛り 0 から 8 秒"));
+             QStringLiteral("45 組のうち出題 4 組、前回誤答 2 組、復習 0 組、目盛り 0 から 8 秒"));
     for (QWidget* widget : history.findChildren<QWidget*>()) {
         // The drop-down's list, a window of its own, and the notices' scrolled area's own parts
         // are Qt's.
@@ -325,7 +327,8 @@ void TestHistory::screenShowsTheHistory() {
     QHelpEvent tip(QEvent::ToolTip, corner + QPoint(1, 1), history.Map1->mapToGlobal(corner));
     QApplication::sendEvent(history.Map1, &tip);
     QCOMPARE(QToolTip::text(),
-             QStringLiteral("たして 7 かけて 12 → 3と4: 5 回、中央値 2.3 秒、誤答 1"));
+             QStringLiteral("たして 7 かけて 12 → 3と4: 5 回、中央値 2.3 秒、誤答 1、"
+                            "次の復習 2026-12-05"));
     // The tip goes on a timer of Qt's own, and its window after that.
     QToolTip::hideText();
     QTRY_VERIFY(!QToolTip::isVisible());
@@ -377,7 +380,7 @@ void TestHistory::rangesOneAtATime() {
     QCOMPARE(history.cells.size(), std::size_t{230});
     QCOMPARE(history.Label2->text(), QStringLiteral("遅いペア\n1. 3と4  9.9 秒"));
     QCOMPARE(history.Label3->text(),
-             QStringLiteral("対局 1 回\n問題 1 問\n覚えた 0・まだ 1\n未出題 229"));
+             QStringLiteral("対局 1 回\n問題 1 問\n覚えた 0・復習 0\nまだ 1・未出題 229"));
 
     // Another range: its runs and its pairs, the others' left out.
     history.Combo1->setCurrentIndex(1);
@@ -420,16 +423,11 @@ void TestHistory::plotScaledToTheRuns() {
     for (std::int32_t tick : scale.ticks)
         labels << HistoryPlot::AxisText(GameMode::Contest, tick);
     QCOMPARE(labels, (QStringList{"15秒", "20秒", "25秒"}));
-    // Both runs on one morning in Tokyo: times of day where the test runs, unless midnight
-    // lies between them there.
+    // Both runs on one morning in Tokyo: times of day on the player's clock there, whatever
+    // the zone of the machine that shows them.
     const TimeLabels times = history.Plot1->timeLabels();
-    const QDateTime first = QDateTime::fromMSecsSinceEpoch(history.points[0].startedMs);
-    const QDateTime last = QDateTime::fromMSecsSinceEpoch(history.points[1].startedMs);
-    const bool oneDay = first.date() == last.date();
-    QCOMPARE(times.first, first.toString(oneDay ? QStringLiteral("yyyy-MM-dd HH:mm")
-                                                : QStringLiteral("yyyy-MM-dd")));
-    QCOMPARE(times.last,
-             last.toString(oneDay ? QStringLiteral("HH:mm") : QStringLiteral("yyyy-MM-dd")));
+    QCOMPARE(times.first, QStringLiteral("2026-12-20 09:41"));
+    QCOMPARE(times.last, QStringLiteral("10:15"));
     QCOMPARE(HistoryPlot::AxisText(GameMode::Contest, 600), QStringLiteral("1分"));
     QCOMPARE(HistoryPlot::AxisText(GameMode::Contest, 750), QStringLiteral("1分15秒"));
     QCOMPARE(HistoryPlot::AxisText(GameMode::Contest, 125), QStringLiteral("12.5秒"));
@@ -502,9 +500,12 @@ void TestHistory::mapCells() {
     PairMap map(nullptr);
     map.resize(268, 168);
     const std::vector<MapCell> cells = {
-        {1, 1, 0, 0, false, std::nullopt}, {1, 2, 3, 0, false, 20.0},
-        {2, 2, 2, 1, true, std::nullopt},  {1, 3, 1, 0, false, 0.0},
-        {2, 3, 4, 0, false, 40.0},         {3, 3, 1, 0, false, 10.0}};
+        {1, 1, 0, 0, false, std::nullopt},
+        {1, 2, 3, 0, false, 20.0},
+        {2, 2, 2, 1, true, std::nullopt, PairClass::NotYetKnown, DayNumber(QDate(2026, 12, 21))},
+        {1, 3, 1, 0, false, 0.0},
+        {2, 3, 4, 0, false, 40.0},
+        {3, 3, 1, 0, false, 10.0}};
     // The scale reaches the slowest median, rounded up to a whole second.
     map.setCells({{1, 1, 1, 0, false, 25.0}}, 0);
     QCOMPARE(map.ScaleSeconds(), 3);
@@ -517,8 +518,9 @@ void TestHistory::mapCells() {
     // Asked, never answered right: the slow end of the scale.
     QCOMPARE(map.CellColour(cells[2]), QColor(255, 0, 0));
     QCOMPARE(PairMap::CellText(cells[0]), QStringLiteral("たして 2 かけて 1 → 1と1: 0 回"));
-    QCOMPARE(PairMap::CellText(cells[2]),
-             QStringLiteral("たして 4 かけて 4 → 2と2: 2 回、中央値 なし、誤答 1"));
+    QCOMPARE(
+        PairMap::CellText(cells[2]),
+        QStringLiteral("たして 4 かけて 4 → 2と2: 2 回、中央値 なし、誤答 1、次の復習 2026-12-21"));
 
     // Across the first number, down the second; nothing above the diagonal.
     const QPoint corner = map.CellCorner(1, 3);
@@ -531,7 +533,8 @@ void TestHistory::mapCells() {
 
     // The arrow keys walk the cells and hand each one's figures to a screen reader.
     const QString summary = map.accessibleDescription();
-    QCOMPARE(summary, QStringLiteral("6 組のうち出題 5 組、前回誤答 1 組、目盛り 0 から 4 秒"));
+    QCOMPARE(summary,
+             QStringLiteral("6 組のうち出題 5 組、前回誤答 1 組、復習 0 組、目盛り 0 から 4 秒"));
     QVERIFY(!map.ChosenCell());
     const auto key = [&map](Qt::Key k) {
         QTest::keyClick(&map, k);
@@ -554,7 +557,7 @@ void TestHistory::mapCells() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// The legend's mark is the mark of a cell, in its size.
+// The legend's mark and ring are those of a cell, in its size.
 void TestHistory::legendMarkAsOnTheMap() {
     for (const std::uint8_t range : {0, 1, 6}) {
         PairMap map(nullptr);
@@ -564,6 +567,8 @@ void TestHistory::legendMarkAsOnTheMap() {
             cells.push_back({first, second, 0, 0, false, std::nullopt, PairClass::New});
         });
         cells[1] = {cells[1].first, cells[1].second, 2, 1, true, 30.0, PairClass::NotYetKnown};
+        // A due pair of the fastest colour, as the legend's ring is drawn on.
+        cells[2] = {cells[2].first, cells[2].second, 2, 0, false, 0.0, PairClass::Due};
         map.setCells(cells, range);
         const QImage image = map.grab().toImage();
         const auto black = [&image](const QRect& box) {
@@ -580,8 +585,65 @@ void TestHistory::legendMarkAsOnTheMap() {
         QVERIFY2(black(cell) > 0, qPrintable(QString::number(range)));
         QCOMPARE(black(legend.mark), black(cell));
         QCOMPARE(black(legend.grey), 0);
+        // The ring, drawn smooth: its dark pixels, as on the map.
+        const auto dark = [&image](const QRect& box) {
+            int count = 0;
+            for (int y = box.top(); y <= box.bottom(); ++y)
+                for (int x = box.left(); x <= box.right(); ++x)
+                    count += image.pixelColor(x, y).lightness() < 100;
+            return count;
+        };
+        const QRect due(map.CellCorner(cells[2].first, cells[2].second), QSize(size, size));
+        QVERIFY2(dark(due) > 0, qPrintable(QString::number(range)));
+        QCOMPARE(dark(legend.due), dark(due));
+        QCOMPARE(dark(legend.grey), 0);
+        QVERIFY(legend.due.top() > legend.mark.bottom() && legend.due.bottom() < map.height());
         QVERIFY(legend.mark.height() >= 12 && legend.mark.bottom() < map.height());
         QVERIFY(legend.bar.height() > 24);
+    }
+}
+
+void TestHistory::legendNamesAreReadable_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<std::uint8_t>("range");
+    QTest::newRow("the screen's map") << QSize(268, 168) << std::uint8_t(1);
+    // Narrower than high: the grid gives the legend the room it keeps.
+    QTest::newRow("a narrow map") << QSize(150, 300) << std::uint8_t(1);
+}
+
+// The names beside the legend's boxes (未出題, 前回誤答, 復習) are drawn at a size that reads at
+// the normal scale, and whole: the ink of each is as tall as the screen's smallest texts, and stops
+// short of the edge.
+void TestHistory::legendNamesAreReadable() {
+    QFETCH(QSize, size);
+    QFETCH(std::uint8_t, range);
+    PairMap map(nullptr);
+    map.resize(size);
+    std::vector<MapCell> cells;
+    ForEachRangePair(range, [&cells](std::int16_t first, std::int16_t second) {
+        cells.push_back({first, second, 0, 0, false, std::nullopt, PairClass::New});
+    });
+    map.setCells(cells, range);
+    const QImage image = map.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const PairMap::Legend legend = map.LegendBoxes();
+    const QFontMetrics small(ScreenFont(PGothic, 9));
+    for (const QRect& box : {legend.grey, legend.mark, legend.due}) {
+        int top = image.height();
+        int bottom = -1;
+        int right = -1;
+        for (int y = std::max(0, box.top() - 3);
+             y <= std::min(image.height() - 1, box.bottom() + 3); ++y) {
+            for (int x = box.right() + 2; x < image.width(); ++x) {
+                if (qGray(image.pixel(x, y)) >= 128)
+                    continue;
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                right = std::max(right, x);
+            }
+        }
+        QVERIFY2(bottom - top + 1 >= small.ascent() - 1,
+                 qPrintable(QStringLiteral("%1 pixels high").arg(bottom - top + 1)));
+        QVERIFY2(right < image.width() - 1, qPrintable(QStringLiteral("to %1").arg(right)));
     }
 }
 

@@ -174,9 +174,12 @@ void TestHistoryReader::cellsAreSpokenAsTheKeysReachThem() {
     // The first key puts the frame on the first cell; a step off the map says the cell again.
     QCOMPARE(heard,
              (QStringList{"1と1 たして 2 かけて 1、0 回、未出題",
-                          "1と2 たして 3 かけて 2、1 回、中央値 2.5 秒、誤答 0、まだ",
-                          "2と2 たして 4 かけて 4、1 回、中央値 4.0 秒、誤答 1、まだ、前回誤答",
-                          "2と2 たして 4 かけて 4、1 回、中央値 4.0 秒、誤答 1、まだ、前回誤答",
+                          "1と2 たして 3 かけて 2、1 回、中央値 2.5 秒、誤答 0、まだ、"
+                          "次の復習 2026年12月5日",
+                          "2と2 たして 4 かけて 4、1 回、中央値 4.0 秒、誤答 1、まだ、前回誤答、"
+                          "次の復習 2026年12月3日",
+                          "2と2 たして 4 かけて 4、1 回、中央値 4.0 秒、誤答 1、まだ、前回誤答、"
+                          "次の復習 2026年12月3日",
                           "2と3 たして 5 かけて 6、0 回、未出題"}));
     QCOMPARE(Description(history.Map1), PairMap::CellText(*history.Map1->ChosenCell()));
 }
@@ -187,14 +190,21 @@ void TestHistoryReader::cellSpoken_data() {
 
     QTest::newRow("never asked") << MapCell{1, 2, 0, 0, false, std::nullopt, PairClass::New}
                                  << "1と2 たして 3 かけて 2、0 回、未出題";
-    QTest::newRow("known") << MapCell{3, 4, 5, 0, false, 21.0, PairClass::Known}
-                           << "3と4 たして 7 かけて 12、5 回、中央値 2.1 秒、誤答 0、覚えた";
+    const std::int32_t day = DayNumber(QDate(2026, 12, 24));
+    QTest::newRow("known") << MapCell{3, 4, 5, 0, false, 21.0, PairClass::Known, day}
+                           << "3と4 たして 7 かけて 12、5 回、中央値 2.1 秒、誤答 0、覚えた、"
+                              "次の復習 2026年12月24日";
+    QTest::newRow("due") << MapCell{3, 5, 2, 0, false, 14.0, PairClass::Due, day}
+                         << "3と5 たして 8 かけて 15、2 回、中央値 1.4 秒、誤答 0、復習、"
+                            "次の復習 2026年12月24日";
     QTest::newRow("wrong last time")
-        << MapCell{2, 9, 2, 1, true, 80.0, PairClass::NotYetKnown}
-        << "2と9 たして 11 かけて 18、2 回、中央値 8.0 秒、誤答 1、まだ、前回誤答";
+        << MapCell{2, 9, 2, 1, true, 80.0, PairClass::NotYetKnown, day}
+        << "2と9 たして 11 かけて 18、2 回、中央値 8.0 秒、誤答 1、まだ、前回誤答、"
+           "次の復習 2026年12月24日";
     QTest::newRow("never right")
-        << MapCell{-5, 5, 1, 1, true, std::nullopt, PairClass::NotYetKnown}
-        << "-5と5 たして 0 かけて -25、1 回、中央値 なし、誤答 1、まだ、前回誤答";
+        << MapCell{-5, 5, 1, 1, true, std::nullopt, PairClass::NotYetKnown, day}
+        << "-5と5 たして 0 かけて -25、1 回、中央値 なし、誤答 1、まだ、前回誤答、"
+           "次の復習 2026年12月24日";
 }
 
 void TestHistoryReader::cellSpoken() {

@@ -23,11 +23,12 @@ void BeginAlone(PracticeRig& rig) {
     testing::TakeSpoken();
 }
 
-QString Summary(int answered, int notYetKnown, int fresh) {
-    return QStringLiteral(
-               "答えた問題　%1 問 今回覚えたペア　0 組 覚えた 0 組・まだ %2 組・未出題 %3 組")
+// The end's summary, after answered questions each answered at once, which makes its pair
+// known.
+QString Summary(int answered, int fresh) {
+    return QStringLiteral("答えた問題　%1 問 復習したペア　0 組・今回覚えたペア　%1 組 "
+                          "覚えた %1 組・復習 0 組・まだ 0 組・未出題 %2 組")
         .arg(answered)
-        .arg(notYetKnown)
         .arg(fresh);
 }
 
@@ -156,10 +157,10 @@ void TestPracticeReader::endIsSpoken_data() {
     QTest::addColumn<bool>("answered"); // one question first
     QTest::addColumn<QString>("heard");
 
-    QTest::newRow("中止 in the count-down") << 0 << false << "中止 " + Summary(0, 0, 45);
-    QTest::newRow("中止 at a question") << 0 << true << "中止 " + Summary(1, 1, 44);
-    QTest::newRow("close box") << 1 << true << "中止 " + Summary(1, 1, 44);
-    QTest::newRow("ten minutes") << 2 << false << "中止 " + Summary(0, 0, 45);
+    QTest::newRow("中止 in the count-down") << 0 << false << "中止 " + Summary(0, 45);
+    QTest::newRow("中止 at a question") << 0 << true << "中止 " + Summary(1, 44);
+    QTest::newRow("close box") << 1 << true << "中止 " + Summary(1, 44);
+    QTest::newRow("ten minutes") << 2 << false << "中止 " + Summary(0, 45);
 }
 
 // The end is said with its summary, once: as the description of 閉じる, which takes the focus,
