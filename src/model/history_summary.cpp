@@ -72,8 +72,14 @@ std::int32_t AskingDays::Next(QByteArrayView started, std::int32_t tenths) {
 }
 
 void PairRecord::Count(const HistoryRow& row, std::int64_t order, std::int32_t day) {
+    const MemoryStep step = CountAllButMemory(row, order, day);
+    memory = NextMemory(memory, step.days, step.grade);
+}
+
+PairRecord::MemoryStep PairRecord::CountAllButMemory(const HistoryRow& row, std::int64_t order,
+                                                     std::int32_t day) {
     const Grade grade = GradeOf(row);
-    memory = NextMemory(memory, asked == 0 ? 0 : day - lastDay, grade);
+    const MemoryStep step{&memory, asked == 0 ? 0 : day - lastDay, grade};
     lastGrade = grade;
     lastDay = day;
     ++asked;
@@ -82,6 +88,7 @@ void PairRecord::Count(const HistoryRow& row, std::int64_t order, std::int32_t d
     lastAsking = order;
     if (row.end == QuestionEnd::Right)
         Keep(row.tenths);
+    return step;
 }
 
 void PairRecord::Keep(std::int32_t tenths) {
@@ -173,6 +180,7 @@ HistorySummary HistoryReader::Finish() {
     carry_.clear();
     overlong_ = false;
     run_ = OpenRun{};
+    StepMemories();
     return std::move(summary_);
 }
 
@@ -207,7 +215,18 @@ void HistoryReader::CountAsking(const HistoryRow& row, QByteArrayView started) {
     const std::int32_t day = days_.Next(started, row.tenths);
     if (!IsAsking(row))
         return;
-    summary_.ranges[row.range].pair(row.first, row.second).Count(row, ++summary_.askings, day);
+    PairRecord& pair = summary_.ranges[row.range].pair(row.first, row.second);
+    steps_[stepCount_++] = pair.CountAllButMemory(row, ++summary_.askings, day);
+    if (stepCount_ == steps_.size())
+        StepMemories();
+}
+
+void HistoryReader::StepMemories() {
+    for (std::size_t i = 0; i < stepCount_; ++i) {
+        const PairRecord::MemoryStep& step = steps_[i];
+        *step.state = NextMemory(*step.state, step.days, step.grade);
+    }
+    stepCount_ = 0;
 }
 
 bool HistoryReader::IsNextQuestion(const HistoryRow& row, QByteArrayView started) const {

@@ -79,6 +79,14 @@ struct PairRecord {
 
     // Takes in an asking row of this pair, the order-th asking read, asked on day.
     void Count(const HistoryRow& row, std::int64_t order, std::int32_t day);
+    // The step of the memory state that such an asking makes.
+    struct MemoryStep {
+        MemoryState* state;
+        std::int32_t days;
+        Grade grade;
+    };
+    // All that Count takes in but the memory state's step, which it leaves to the caller.
+    MemoryStep CountAllButMemory(const HistoryRow& row, std::int64_t order, std::int32_t day);
     PairClass Class(std::int32_t today) const;
     // The days since the last asking, none before it (a clock set back).
     std::int32_t DaysSince(std::int32_t today) const { return std::max(today - lastDay, 0); }
@@ -165,6 +173,9 @@ private:
 
     void ReadLine(QByteArrayView line);
     void CountAsking(const HistoryRow& row, QByteArrayView started);
+    // Takes the memory steps held back: several pairs' at once take less time than each at its
+    // asking, as the processor works on them side by side.
+    void StepMemories();
     // Adds the row to the open run when it is that run's next question, or begins a run with it.
     void FollowRun(const HistoryRow& row, QByteArrayView started);
     bool IsNextQuestion(const HistoryRow& row, QByteArrayView started) const;
@@ -182,6 +193,9 @@ private:
     // lastStart_.
     HistoryRow row_;
     AskingDays days_;
+    // The memory steps held back, in the order of their askings, which they are taken in.
+    std::array<PairRecord::MemoryStep, 8> steps_{};
+    std::size_t stepCount_ = 0;
     std::array<char, 64> lastStart_{};
     qsizetype lastStartLength_ = 0;
 };
