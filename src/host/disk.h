@@ -51,6 +51,7 @@ enum class WriteStep {
     Inspected, // the name has been looked at; nothing is written yet
     Creating,  // a new file is about to be made at the path given, a name no one may have taken
     Written,   // the new content is on disk under its own name, not yet renamed
+    Measured,  // an append has found the end of the file; nothing is added yet
 };
 
 // Called at each step of every write; tests change the disk there to play the race that an
