@@ -38,4 +38,8 @@ void CheckASquattedNameIsNeverAsked();
 // A socket that a killed copy left at the name is removed, and the next copy listens there.
 void CheckALeftoverSocketGoesBeforeListening();
 
+// A lock file that others may open (mode), held by someone who opened it, is replaced by a
+// private one, which this start then holds.
+void CheckALockOthersMayOpenIsReplaced(int mode);
+
 } // namespace sorobina::testing

@@ -23,4 +23,8 @@ void CheckALeftoverSocketGoesBeforeListening() {
     QSKIP("A named pipe goes with its process");
 }
 
+void CheckALockOthersMayOpenIsReplaced(int) {
+    QSKIP("A file's access list, not its mode, keeps it the player's on Windows");
+}
+
 } // namespace sorobina::testing
