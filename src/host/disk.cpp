@@ -101,6 +101,10 @@ Status setCurrentDirectory(const QString& path) {
     return platform::enterFolder(path);
 }
 
+bool nameExists(const QString& path) {
+    return platform::nameExists(path);
+}
+
 // Only regular files are opened: a FIFO or a device would block or never end.
 Status probeFile(const QString& path) {
     if (Status s = platform::checkRegularFile(path); !s.ok())

@@ -12,6 +12,7 @@ QString applicationFolder(const QString& executableFolder);
 QString currentDirectory();
 Status setCurrentDirectory(const QString& path);
 
+bool nameExists(const QString& path);
 Status probeFile(const QString& path);
 Status readFile(const QString& path, qint64 maxBytes, QByteArray& content);
 // The two readers below read a file PieceBytes at a time: big enough that reading costs one

@@ -211,6 +211,13 @@ Status enterFolder(const QString& path) {
     return Status::success();
 }
 
+bool nameExists(const QString& path) {
+    struct stat st {};
+    const QByteArray name = QFile::encodeName(path);
+    return Retried([&] { return ::lstat(name.constData(), &st); }) == 0 ||
+           (errno != ENOENT && errno != ENOTDIR);
+}
+
 Status checkRegularFile(const QString& path) {
     struct stat st {};
     const QByteArray name = QFile::encodeName(path);

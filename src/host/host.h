@@ -107,6 +107,9 @@ public:
     virtual Status setCurrentDirectory(const QString& path) = 0;
 
     // Relative paths resolve against the current directory.
+    // Whether anything stands at path: a file, a folder, a link even where it leads nowhere.
+    // A name that cannot be looked up (a folder on the way that may not be read) stands.
+    virtual bool nameExists(const QString& path) = 0;
     // Whether a regular file can be opened for reading.
     virtual Status probeFile(const QString& path) = 0;
     // Reads at most maxBytes from the start of a regular file.

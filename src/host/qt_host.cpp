@@ -191,6 +191,10 @@ Status QtHost::setCurrentDirectory(const QString& path) {
     return disk::setCurrentDirectory(path);
 }
 
+bool QtHost::nameExists(const QString& path) {
+    return disk::nameExists(path);
+}
+
 Status QtHost::probeFile(const QString& path) {
     return disk::probeFile(path);
 }

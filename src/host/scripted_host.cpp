@@ -139,6 +139,10 @@ Status ScriptedHost::setCurrentDirectory(const QString& path) {
     return disk::setCurrentDirectory(path);
 }
 
+bool ScriptedHost::nameExists(const QString& path) {
+    return disk::nameExists(path);
+}
+
 Status ScriptedHost::probeFile(const QString& path) {
     journal << QStringLiteral("probe ") + path;
     Status s;

@@ -107,6 +107,7 @@ public:
     Status defaultTempFolder(QString& folder) override;
     QString currentDirectory() override;
     Status setCurrentDirectory(const QString& path) override;
+    bool nameExists(const QString& path) override;
     Status probeFile(const QString& path) override;
     Status readFile(const QString& path, qint64 maxBytes, QByteArray& content) override;
     Status readLines(const QString& path, qint64 maxLineBytes, const LineTaker& take) override;

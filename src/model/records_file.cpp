@@ -131,13 +131,14 @@ void FillBuiltInRecords(RecordTable& table) {
 }
 
 void LoadRecords(Host& host, GameState& state) {
-    if (!host.probeFile(RecordsName).ok()) {
+    const QString records = FileToRead(host, RecordsName);
+    if (!host.probeFile(records).ok()) {
         FillBuiltInRecords(state.records);
         return;
     }
     for (;;) {
         QByteArray image;
-        Status s = host.readFile(RecordsName, FileSize, image);
+        Status s = host.readFile(records, FileSize, image);
         if (s.ok())
             s = ParseImage(image, state.records);
         if (s.ok())

@@ -12,7 +12,8 @@ int RecordPosition(GameMode mode, int rank, int level, int k);
 // Sets all 180 entries to the records a new installation starts with.
 void FillBuiltInRecords(RecordTable& table);
 
-// Fills the table from "Sorobina.dat" in the current directory, or with the built-in records.
+// Fills the table from "Sorobina.dat" in the current directory (FileToRead), or with the
+// built-in records.
 // May end the program (Abort on a read failure).
 void LoadRecords(Host& host, GameState& state);
 
