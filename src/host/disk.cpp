@@ -78,15 +78,19 @@ void setWriteHook(std::function<void(WriteStep, const QString& path)> hook) {
     writeHook() = std::move(hook);
 }
 
+QString perUserFolder() {
+    const QString perUser =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Sorobina";
+    QDir().mkpath(perUser);
+    return withoutTrailingSeparator(perUser);
+}
+
 QString applicationFolder(const QString& executableFolder) {
     const QFileInfo info(executableFolder);
     // An installed copy's folder belongs to the system, even when root may write to it.
     if (!platform::installedIn(executableFolder) && info.isDir() && info.isWritable())
         return withoutTrailingSeparator(executableFolder);
-    const QString perUser =
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Sorobina";
-    QDir().mkpath(perUser);
-    return withoutTrailingSeparator(perUser);
+    return perUserFolder();
 }
 
 QString currentDirectory() {
@@ -112,6 +116,13 @@ Status probeFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return platform::openFailure(path);
+    return Status::success();
+}
+
+Status modificationTime(const QString& path, QDateTime& time) {
+    if (Status s = platform::checkRegularFile(path); !s.ok())
+        return s;
+    time = QFileInfo(path).lastModified();
     return Status::success();
 }
 

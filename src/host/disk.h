@@ -9,11 +9,14 @@
 namespace sorobina::disk {
 
 QString applicationFolder(const QString& executableFolder);
+// $XDG_DATA_HOME/Sorobina (POSIX), %LOCALAPPDATA%\Sorobina (Windows), made when missing.
+QString perUserFolder();
 QString currentDirectory();
 Status setCurrentDirectory(const QString& path);
 
 bool nameExists(const QString& path);
 Status probeFile(const QString& path);
+Status modificationTime(const QString& path, QDateTime& time);
 Status readFile(const QString& path, qint64 maxBytes, QByteArray& content);
 // The two readers below read a file PieceBytes at a time: big enough that reading costs one
 // system call per mebibyte, small enough to stay in cache. readLines splits it into lines at

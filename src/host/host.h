@@ -94,6 +94,10 @@ public:
     // The folder that keeps the records and settings: the executable's folder, or a per-user
     // folder when that one is not writable. No trailing separator except at a root.
     virtual QString applicationFolder() = 0;
+    // The player's own data folder, which a logout leaves in place: $XDG_DATA_HOME/Sorobina on
+    // POSIX, %LOCALAPPDATA%\Sorobina on Windows, made when first needed. Empty where the host
+    // has none.
+    virtual QString perUserFolder() = 0;
     // Takes the one-copy guard of the application folder, or asks the copy that holds it to
     // come forward, waiting for its answer as long as the host's patience allows (3 s for the Qt
     // host). why tells what makes the guard unusable.
@@ -112,6 +116,8 @@ public:
     virtual bool nameExists(const QString& path) = 0;
     // Whether a regular file can be opened for reading.
     virtual Status probeFile(const QString& path) = 0;
+    // When the regular file at path was last written, in local time.
+    virtual Status modificationTime(const QString& path, QDateTime& time) = 0;
     // Reads at most maxBytes from the start of a regular file.
     virtual Status readFile(const QString& path, qint64 maxBytes, QByteArray& content) = 0;
     // Reads a regular file line by line to its end. A line ends at CR LF, CR or LF; the last

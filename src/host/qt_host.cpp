@@ -164,6 +164,10 @@ QString QtHost::applicationFolder() {
     return applicationFolder_;
 }
 
+QString QtHost::perUserFolder() {
+    return disk::perUserFolder();
+}
+
 FolderClaim QtHost::claimFolder(QString& why) {
     // Long enough for a copy busy starting up, short enough that no one waits long for a hung
     // one.
@@ -197,6 +201,10 @@ bool QtHost::nameExists(const QString& path) {
 
 Status QtHost::probeFile(const QString& path) {
     return disk::probeFile(path);
+}
+
+Status QtHost::modificationTime(const QString& path, QDateTime& time) {
+    return disk::modificationTime(path, time);
 }
 
 Status QtHost::readFile(const QString& path, qint64 maxBytes, QByteArray& content) {

@@ -109,6 +109,10 @@ QString ScriptedHost::applicationFolder() {
     return appFolder;
 }
 
+QString ScriptedHost::perUserFolder() {
+    return dataFolder;
+}
+
 FolderClaim ScriptedHost::claimFolder(QString& why) {
     journal << QStringLiteral("claim folder");
     if (folderClaims.empty())
@@ -149,6 +153,10 @@ Status ScriptedHost::probeFile(const QString& path) {
     if (takeFailure(Op::ProbeFile, s))
         return s;
     return disk::probeFile(path);
+}
+
+Status ScriptedHost::modificationTime(const QString& path, QDateTime& time) {
+    return disk::modificationTime(path, time);
 }
 
 Status ScriptedHost::readFile(const QString& path, qint64 maxBytes, QByteArray& content) {

@@ -17,8 +17,19 @@ void FillBuiltInRecords(RecordTable& table);
 // May end the program (Abort on a read failure).
 void LoadRecords(Host& host, GameState& state);
 
+// Who ends the program: the player (終了, the close box), who answers the boxes, or the host
+// (a signal, the end of the session), where no one may be there to answer.
+enum class ExitBy { Player, Host };
+
 // Writes the table through "Sorobina.bak" in the temporary folder onto "Sorobina.dat" in the
-// application folder and ends the program. Returns only when the player gives up the save.
-void SaveRecordsAndExit(Host& host, GameState& state);
+// application folder and ends the program. Returns only when the player gives up the save. A
+// save given up at the host's close keeps the table in "Sorobina-unsaved.dat" in the per-user
+// folder, for the next start to take; a save that succeeds removes that file of this folder.
+void SaveRecordsAndExit(Host& host, GameState& state, ExitBy by = ExitBy::Player);
+
+// After LoadRecords: the table that the last close by the host could not save for this
+// application folder replaces the one read, and an information box says so with the time it
+// was kept. Nothing happens without such a table.
+void RecoverUnsavedRecords(Host& host, GameState& state);
 
 } // namespace sorobina

@@ -203,7 +203,8 @@ void ReadSettings(Host& host, Settings& settings) {
 
     // Whatever reading fails on, the lines taken before it stay taken.
     static_cast<void>(host.readLines(
-        FileToRead(host, SettingsFileName), MaxSettingsLineBytes, [&](QByteArrayView bytes, bool tooLong) {
+        FileToRead(host, SettingsFileName), MaxSettingsLineBytes,
+        [&](QByteArrayView bytes, bool tooLong) {
             if (tooLong)
                 return failed();
             if (bytes.isEmpty())

@@ -171,10 +171,14 @@ ScriptedHost TestRecordsFile::MakeHost() const {
 void TestRecordsFile::readFromWhereItIsWrittenWhenMissingHere_data() {
     QTest::addColumn<QString>("here"); // what stands at the name in the current folder
     QTest::addColumn<QString>("read"); // "app", "here" or "built-in"
-    QTest::newRow("nothing") << "" << "app";
-    QTest::newRow("a file") << "file" << "here";
-    QTest::newRow("a folder") << "folder" << "built-in";
-    QTest::newRow("a dangling link") << "link" << "built-in";
+    QTest::newRow("nothing") << ""
+                             << "app";
+    QTest::newRow("a file") << "file"
+                            << "here";
+    QTest::newRow("a folder") << "folder"
+                              << "built-in";
+    QTest::newRow("a dangling link") << "link"
+                                     << "built-in";
 }
 
 // Started from another folder, the game once read no records and wrote the built-in ones over
@@ -200,9 +204,7 @@ void TestRecordsFile::readFromWhereItIsWrittenWhenMissingHere() {
     QVERIFY(!Ends([&] { LoadRecords(host, state); }));
 
     QVERIFY(host.messages.empty());
-    QVERIFY(state.records == (read == "app"    ? mine
-                              : read == "here" ? elsewhere
-                                               : BuiltIn()));
+    QVERIFY(state.records == (read == "app" ? mine : read == "here" ? elsewhere : BuiltIn()));
 }
 
 void TestRecordsFile::roundTrip_data() {
