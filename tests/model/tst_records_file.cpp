@@ -10,8 +10,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <system_error>
 
 using namespace sorobina;
 using namespace sorobina::testing;
@@ -196,8 +198,12 @@ void TestRecordsFile::readFromWhereItIsWrittenWhenMissingHere() {
         QVERIFY(Put("Sorobina.dat", ImageOf(elsewhere)));
     if (here == "folder")
         QVERIFY(QDir().mkdir("Sorobina.dat"));
-    if (here == "link" && !QFile::link(started.filePath("gone"), "Sorobina.dat"))
-        QSKIP("Cannot make a link here");
+    std::error_code linked;
+    if (here == "link")
+        std::filesystem::create_symlink(started.filePath("gone").toStdWString(), L"Sorobina.dat",
+                                        linked);
+    if (linked)
+        QSKIP(qPrintable("Cannot make a link here: " + QString::fromStdString(linked.message())));
     ScriptedHost host = MakeHost();
     GameState state = StateWith(Pattern({7}, 0));
 

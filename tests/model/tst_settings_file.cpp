@@ -9,9 +9,11 @@
 #include <QFile>
 #include <QStringConverter>
 #include <QTest>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <stdexcept>
+#include <system_error>
 
 using namespace sorobina;
 using namespace sorobina::testing;
@@ -242,8 +244,11 @@ void TestSettingsFile::readFromWhereItIsWrittenWhenMissingHere() {
         QVERIFY(Put("Sorobina.ini", "normal=2\r\n"));
     if (here == "folder")
         QVERIFY(QDir().mkdir("Sorobina.ini"));
-    if (here == "link" && !QFile::link(path("gone"), "Sorobina.ini"))
-        QSKIP("Cannot make a link here");
+    std::error_code linked;
+    if (here == "link")
+        std::filesystem::create_symlink(path("gone").toStdWString(), L"Sorobina.ini", linked);
+    if (linked)
+        QSKIP(qPrintable("Cannot make a link here: " + QString::fromStdString(linked.message())));
     ScriptedHost host;
     host.appFolder = path("app");
     Settings settings;
