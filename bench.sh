@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Benchmarks of the game, built in release mode in build-bench/: start-up time and peak memory
-# against a minimal Qt program, the quiz clock against real time (idle and with every core
+# against a minimal Qt program and against the title screen drawn by a bare Qt program (the
+# floor), the quiz clock against real time (idle and with every core
 # busy), the CPU an idle title screen and a running clock use, the latency of a typed key, and
 # reading a history file of 1 and 10 million rows.
 # Prints one table with each figure's goal. --quick takes fewer repetitions (about 4 minutes
@@ -30,11 +31,12 @@ build=build-bench
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DSOROBINA_BENCH=ON -DSOROBINA_TESTS=OFF \
   -DSOROBINA_WERROR=OFF >/dev/null
 cmake --build "$build" --parallel "$(nproc)" \
-  --target sorobina_bench_startup sorobina_bench_reference sorobina_bench_battle \
-  sorobina_bench_history >/dev/null
+  --target sorobina_bench_startup sorobina_bench_reference sorobina_bench_floor \
+  sorobina_bench_battle sorobina_bench_history >/dev/null
 bin=$root/$build/bin
 game=$bin/sorobina_bench_startup
 reference=$bin/sorobina_bench_reference
+floor=$bin/sorobina_bench_floor
 
 # The programs run in an empty folder, so the game starts with neither of its files.
 work=$(mktemp -d)
@@ -84,12 +86,13 @@ for platform in "${platforms[@]}"; do
   step "start-up on $platform ($rounds rounds of $runs runs each)"
   for round in $(seq "$rounds"); do
     on "$platform" hyperfine -N --style none --warmup 3 --runs "$runs" \
-      --export-json "$results/startup-$platform-$round.json" "$game" "$reference" >/dev/null
+      --export-json "$results/startup-$platform-$round.json" "$game" "$reference" "$floor" \
+      >/dev/null
   done
 
-  step "peak memory on $platform ($memory_pairs pairs)"
+  step "peak memory on $platform ($memory_pairs rounds)"
   for _ in $(seq "$memory_pairs"); do
-    for program in game reference; do
+    for program in game reference floor; do
       on "$platform" /usr/bin/time -f "%M" -a -o "$results/memory-$platform-$program.txt" \
         "${!program}"
     done
@@ -148,6 +151,14 @@ for rows in 1000000 10000000; do
   for mode in bytes read screen; do
     on offscreen "$bin/sorobina_bench_history" "$mode" "$history" >"$results/history-$rows-$mode.txt"
   done
+  if [ "$rows" -eq 1000000 ]; then
+    # The history screen, the memory schedule of every pair included, and the bare read beside
+    # it, each held to one core.
+    for mode in bytes screen; do
+      on offscreen taskset -c 0 "$bin/sorobina_bench_history" "$mode" "$history" \
+        >"$results/history-$rows-one-core-$mode.txt"
+    done
+  fi
   echo "history_bytes $(stat -c %s "$history")" >>"$results/history-$rows-bytes.txt"
   rm -f "$history"
 done

@@ -7,7 +7,11 @@ scripts/install-deps.sh
 scripts/build.sh sorobina
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "No display found. To play without one, start it under a virtual X server: xvfb-run -a ./run.sh (apt-get install xvfb)." >&2
+  # The virtual X server is no part of playing: it is named for installing only where it is not
+  # there yet.
+  hint="start it under a virtual X server: xvfb-run -a ./run.sh"
+  command -v xvfb-run >/dev/null || hint="$hint (after apt-get install xvfb)"
+  echo "No display found. To play without one, $hint." >&2
   exit 1
 fi
 cd build/bin

@@ -119,12 +119,9 @@ int main(int argc, char* argv[]) {
     const QString mode = args[1];
     if (mode == QLatin1String("bytes")) {
         qint64 total = 0;
-        // One stretch: a plain read from the start to the end.
-        host.stretches = 1;
         Measure("bytes", [&] {
-            host.readFileInStretches(
-                file.absoluteFilePath(), [](int) {},
-                [&total](int, QByteArrayView piece) { total += piece.size(); });
+            host.readFileInPieces(file.absoluteFilePath(),
+                                  [&total](QByteArrayView piece) { total += piece.size(); });
         });
         return total > 0 ? 0 : 1;
     }

@@ -48,25 +48,40 @@ def main():
     startup_goal = {"offscreen": 1.15, "xcb": 1.10, "windows": None}
     memory_goal = 1.07
     tick_goal = 1.20
-    history_goal = 5.0
+    # A million rows is decades of daily play: read on one thread in well under what a player
+    # notices as a wait.
+    history_goal_ms = 100
 
     for platform, label in (("offscreen", "offscreen"), ("xcb", "xcb"),
                             ("windows", "Windows build under Wine")):
         rounds = sorted(glob.glob(os.path.join(results, f"startup-{platform}-*.json")))
         if not rounds:
             continue
-        games, refs, ratios = [], [], []
+        # The game, the one-label reference and, where it was measured, the floor.
+        times = {}
         for path in rounds:
             with open(path) as f:
-                game, ref = json.load(f)["results"]
-            games += game["times"]
-            refs += ref["times"]
-            ratios.append(statistics.median(game["times"]) / statistics.median(ref["times"]))
-        ratio = statistics.median(ratios)
+                found = json.load(f)["results"]
+            for name, result in zip(("game", "reference", "floor"), found):
+                times.setdefault(name, []).append(result["times"])
         goal = startup_goal[platform]
-        row(f"Start-up to first paint, {label}", ms(1000 * statistics.median(games)),
-            ms(1000 * statistics.median(refs)) + " reference", r2(ratio), spread(ratios, r2),
-            f"<= {goal:.2f}" if goal else "-", goal is None or ratio <= goal)
+        for against in ("reference", "floor"):
+            if against not in times:
+                continue
+            ratios = [statistics.median(g) / statistics.median(a)
+                      for g, a in zip(times["game"], times[against])]
+            ratio = statistics.median(ratios)
+            flat = lambda name: [t for run in times[name] for t in run]
+            if against == "reference":
+                figure, target, ok = (f"Start-up to first paint, {label}",
+                                      f"<= {goal:.2f}" if goal else "-",
+                                      goal is None or ratio <= goal)
+            else:
+                figure, target, ok = (f"Start-up to first paint, {label}, against the floor",
+                                      "-", True)
+            row(figure, ms(1000 * statistics.median(flat("game"))),
+                ms(1000 * statistics.median(flat(against))) + f" {against}", r2(ratio),
+                spread(ratios, r2), target, ok)
 
     for platform in ("offscreen", "xcb"):
         game_path = os.path.join(results, f"memory-{platform}-game.txt")
@@ -80,6 +95,14 @@ def main():
         row(f"Peak resident memory, {platform}", f"{statistics.median(game) / 1024:.1f} MiB",
             f"{statistics.median(ref) / 1024:.1f} MiB reference", r2(ratio),
             spread(ratios, r2), f"<= {memory_goal:.2f}", ratio <= memory_goal)
+        floor_path = os.path.join(results, f"memory-{platform}-floor.txt")
+        if os.path.exists(floor_path):
+            floor = read(floor_path)
+            ratios = [g / r for g, r in zip(game, floor)]
+            row(f"Peak resident memory, {platform}, against the floor",
+                f"{statistics.median(game) / 1024:.1f} MiB",
+                f"{statistics.median(floor) / 1024:.1f} MiB floor",
+                r2(statistics.median(ratios)), spread(ratios, r2), "-", True)
 
     for platform in ("offscreen", "xcb"):
         game_path = os.path.join(results, f"idle-{platform}-game.txt")
@@ -155,7 +178,7 @@ def main():
             if not million:
                 target, ok = "-", True
             elif mode == "read":
-                target, ok = f"<= {history_goal:g}", median / bare <= history_goal
+                target, ok = f"<= {history_goal_ms} ms", median <= history_goal_ms
             else:
                 target, ok = "< 1000 ms", median < 1000
             row(f"History, {label} rows ({megabytes:.0f} MB), {what}", ms(median),
@@ -166,6 +189,17 @@ def main():
             before = got[mode]["rss_before_kb"][0] / 1024
             row(f"History, {label} rows, peak memory ({what})", f"{peak:.1f} MB",
                 f"{before:.1f} MB before reading", r2(peak / before), "-", "-", True)
+
+    one_core = {m: os.path.join(results, f"history-1000000-one-core-{m}.txt")
+                for m in ("bytes", "screen")}
+    if all(os.path.exists(p) for p in one_core.values()):
+        got = {m: values(p) for m, p in one_core.items()}
+        median = got["screen"]["screen_median_ms"][0]
+        bare = got["bytes"]["bytes_median_ms"][0]
+        row("History, 1 million rows, history screen with the memory schedule, one core",
+            ms(median), f"bare read {ms(bare)}", f"{median / bare:.1f}",
+            f"{ms(got['screen']['screen_min_ms'][0])} .. {ms(got['screen']['screen_max_ms'][0])}",
+            "< 100 ms", median < 100)
 
     header = ("Figure", "Sorobina", "Against", "Ratio", "Spread (min .. max)", "Target", "")
     widths = [max(len(str(r[i])) for r in rows + [header]) for i in range(len(header))]

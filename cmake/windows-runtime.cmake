@@ -83,7 +83,7 @@ install(CODE [[
   endforeach()
 ]])
 
-# The licences. Qt's build (scripts/windows.sh) keeps the licence texts of Qt and of the code in
+# The licences. Qt's build (scripts/windows-build.sh) keeps the licence texts of Qt and of the code in
 # its src/3rdparty in licenses/ beside it; of those, only the projects built into the DLLs
 # shipped here are shipped. packaging/windows/qt-notices holds the licences of the other code
 # of other projects in those DLLs, from the qt_attribution.json files elsewhere in Qt's source,

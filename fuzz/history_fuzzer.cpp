@@ -5,6 +5,7 @@
 #include "model/game_state.h"
 #include "model/history_file.h"
 #include "model/history_summary.h"
+#include "support/history_rows.h"
 #include "workspace.h"
 
 #include <cstddef>
@@ -12,6 +13,7 @@
 
 using namespace sorobina;
 using namespace sorobina::fuzzing;
+using namespace sorobina::testing;
 
 namespace {
 
@@ -50,9 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::vector<PlotPoint> points = PlotPoints(runs, mode);
         Require(points.size() == runs.size(), "a point for every run");
     }
+    // Any day: the states of the pairs are only as the file's stamps make them.
+    const std::int32_t today = DayNumber(QDate(2027, 1, 4));
     for (std::uint8_t range = 0; range < HistorySummary::Ranges; ++range) {
-        const std::vector<MapCell> cells = MapCells(whole.ranges[range], range);
-        Require(cells == MapCells(pieces.ranges[range], range), "pieces give the same map");
+        const std::vector<MapCell> cells = MapCells(whole.ranges[range], range, today);
+        Require(cells == MapCells(pieces.ranges[range], range, today), "pieces give the same map");
         for (const MapCell& cell : cells) {
             Require(cell.asked >= 0 && cell.wrong >= 0, "counts are never negative");
             Require(!cell.medianTenths || (*cell.medianTenths >= 0 && cell.asked > 0),

@@ -8,9 +8,6 @@
 #include <QStandardPaths>
 #include <algorithm>
 #include <limits>
-#include <system_error>
-#include <thread>
-#include <vector>
 
 namespace sorobina::disk {
 
@@ -30,36 +27,22 @@ Status failureOf(const QFile& file, const QString& path) {
     return Status::failure(file.errorString() + QStringLiteral(": ") + shownPath(path));
 }
 
-Status openToRead(QFile& file, const QString& path) {
+// Reads the regular file at path from its start to its end, handing take one piece after the
+// other; take returns whether to go on.
+Status readPieces(const QString& path, const std::function<bool(QByteArrayView)>& take) {
     if (Status s = platform::checkRegularFile(path); !s.ok())
         return s;
-    file.setFileName(path);
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return platform::openFailure(path);
-    return Status::success();
-}
-
-// Reads the open file from where it stands up to byte to, or to its end when to is -1, handing
-// take one piece after the other; take returns whether to go on.
-Status readOpenFile(QFile& file, const QString& path, qint64 to,
-                    const std::function<bool(QByteArrayView)>& take) {
     QByteArray piece(PieceBytes, Qt::Uninitialized);
     for (;;) {
-        const qint64 left = to < 0 ? PieceBytes : std::min(PieceBytes, to - file.pos());
-        const qint64 n = left > 0 ? file.read(piece.data(), left) : 0;
+        const qint64 n = file.read(piece.data(), piece.size());
         if (n < 0)
             return failureOf(file, path);
         if (n == 0 || !take(QByteArrayView(piece.constData(), n)))
             return Status::success();
     }
-}
-
-// Reads the regular file at path from its start to its end.
-Status readPieces(const QString& path, const std::function<bool(QByteArrayView)>& take) {
-    QFile file;
-    if (Status s = openToRead(file, path); !s.ok())
-        return s;
-    return readOpenFile(file, path, -1, take);
 }
 
 std::function<void(WriteStep, const QString&)>& writeHook() {
@@ -190,63 +173,34 @@ Status readLines(const QString& path, qint64 maxLineBytes, const Host::LineTaker
     return s;
 }
 
-int stretchThreads() {
-    return int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+Status platform::ReadOnce::read(char* into, qint64 most, qint64& read) {
+    read = 0;
+    const qint64 wanted = std::min(most, size_ - done_);
+    if (wanted <= 0)
+        return Status::success();
+    if (Status s = readSome(into, wanted, read); !s.ok())
+        return s;
+    if (read == 0)
+        return Status::failure(QStringLiteral("Cut shorter while read: %1").arg(shownPath(path_)));
+    done_ += read;
+    return Status::success();
 }
 
-Status readFileInStretches(const QString& path, int most, qint64 leastBytes,
-                           const std::function<void(int count)>& split,
-                           const std::function<void(int stretch, QByteArrayView piece)>& sink) {
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
-        return Status::success();
-    QFile first;
-    if (Status s = openToRead(first, path); !s.ok())
+Status readFileInPieces(const QString& path, const std::function<void(QByteArrayView)>& sink) {
+    platform::ReadOnce file;
+    bool missing = false;
+    if (Status s = file.open(path, missing); !s.ok() || missing)
         return s;
-    const qint64 size = first.size();
-    const int count =
-        int(std::clamp<qint64>(size / std::max<qint64>(leastBytes, 1), 1, std::max(most, 1)));
-    split(count);
-    const auto start = [size, count](int stretch) { return size * stretch / count; };
-    // The last stretch goes on to the end, as a file read whole would.
-    const auto end = [&](int stretch) { return stretch + 1 == count ? -1 : start(stretch + 1); };
-    std::vector<Status> results(std::size_t(count), Status::success());
-    const auto read = [&](int stretch, QFile& file) {
-        results[std::size_t(stretch)] =
-            readOpenFile(file, path, end(stretch), [&sink, stretch](QByteArrayView piece) {
-                sink(stretch, piece);
-                return true;
-            });
-    };
-    const auto readAlone = [&](int stretch) {
-        QFile file;
-        Status& result = results[std::size_t(stretch)];
-        result = openToRead(file, path);
-        if (result.ok() && !file.seek(start(stretch)))
-            result = failureOf(file, path);
-        if (result.ok())
-            read(stretch, file);
-    };
-    std::vector<std::thread> threads;
-    std::vector<int> unthreaded;
-    for (int stretch = 1; stretch < count; ++stretch) {
-        try {
-            threads.emplace_back(readAlone, stretch);
-        } catch (const std::system_error&) {
-            // No thread to be had: this one is read after the first.
-            unthreaded.push_back(stretch);
-        }
-    }
-    read(0, first);
-    for (const int stretch : unthreaded)
-        readAlone(stretch);
-    for (std::thread& thread : threads)
-        thread.join();
-    for (const Status& s : results) {
-        if (!s.ok())
+    QByteArray piece(std::min(PieceBytes, file.size()), Qt::Uninitialized);
+    for (;;) {
+        qint64 n = 0;
+        if (Status s = file.read(piece.data(), piece.size(), n); !s.ok())
             return s;
+        if (n == 0)
+            break;
+        sink(QByteArrayView(piece.constData(), n));
     }
-    return Status::success();
+    return file.stillAtItsName();
 }
 
 Status writeFile(const QString& path, const QByteArray& content) {

@@ -19,19 +19,14 @@ Status probeFile(const QString& path);
 Status modificationTime(const QString& path, QDateTime& time);
 Status readFile(const QString& path, qint64 maxBytes, QByteArray& content);
 // The two readers below read a file PieceBytes at a time: big enough that reading costs one
-// system call per mebibyte, small enough to stay in cache. readLines splits it into lines at
-// CR LF, CR and LF.
+// system call per mebibyte, small enough to stay in cache.
 inline constexpr qint64 PieceBytes = 1 << 20;
+// Splits the file into lines at CR LF, CR and LF.
 Status readLines(const QString& path, qint64 maxLineBytes, const Host::LineTaker& take);
-// Host::readFileInStretches, in at most `most` stretches of at least leastBytes each (one for
-// a smaller file). A missing file (a history not begun yet) is no failure and has no stretch.
-Status readFileInStretches(const QString& path, int most, qint64 leastBytes,
-                           const std::function<void(int count)>& split,
-                           const std::function<void(int stretch, QByteArrayView piece)>& sink);
-// The stretches worth reading side by side on this machine, and the least length of one:
-// shorter ones would cost more in threads and summaries than they save.
-int stretchThreads();
-inline constexpr qint64 StretchBytes = PieceBytes;
+// Host::readFileInPieces: through one open handle, up to the size the file had when opened, so
+// that lines another copy appends meanwhile wait for the next read. A missing file (a history
+// not begun yet) is no failure and hands nothing.
+Status readFileInPieces(const QString& path, const std::function<void(QByteArrayView)>& sink);
 Status writeFile(const QString& path, const QByteArray& content);
 Status copyFile(const QString& from, const QString& to);
 Status removeFile(const QString& path);

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <climits>
@@ -227,6 +228,57 @@ Status checkRegularFile(const QString& path) {
     }
     if (!S_ISREG(st.st_mode))
         return Status::failure(QStringLiteral("Not a regular file: %1").arg(shown(path)));
+    return Status::success();
+}
+
+ReadOnce::~ReadOnce() {
+    if (handle_ >= 0)
+        ::close(int(handle_));
+}
+
+// O_NONBLOCK: a FIFO opens at once instead of waiting for a writer, and is refused below; on a
+// regular file it changes nothing.
+Status ReadOnce::open(const QString& path, bool& missing) {
+    path_ = path;
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int code = errno;
+        // A link that leads nowhere is something at the name, and no history.
+        struct stat st {};
+        missing = code == ENOENT && ::lstat(name.constData(), &st) != 0 && errno == ENOENT;
+        return missing ? Status::success() : failure(code, path);
+    }
+    handle_ = fd;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return failure(errno, path);
+    if (!S_ISREG(st.st_mode))
+        return Status::failure(QStringLiteral("Not a regular file: %1").arg(shown(path)));
+    volume_ = std::uint64_t(st.st_dev);
+    index_ = std::uint64_t(st.st_ino);
+    size_ = qint64(st.st_size);
+    return Status::success();
+}
+
+Status ReadOnce::readSome(char* into, qint64 wanted, qint64& got) {
+    const ssize_t n = ::read(int(handle_), into, std::size_t(wanted));
+    if (n < 0)
+        return failure(errno, path_);
+    got = n;
+    return Status::success();
+}
+
+Status ReadOnce::stillAtItsName() const {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path_).constData(), &st) != 0) {
+        const int code = errno;
+        if (code == ENOENT)
+            return Status::failure(QStringLiteral("Removed while read: %1").arg(shown(path_)));
+        return failure(code, path_);
+    }
+    if (std::uint64_t(st.st_dev) != volume_ || std::uint64_t(st.st_ino) != index_)
+        return Status::failure(QStringLiteral("Replaced while read: %1").arg(shown(path_)));
     return Status::success();
 }
 

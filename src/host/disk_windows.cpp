@@ -137,6 +137,89 @@ Status checkRegularFile(const QString& path) {
     return Status::success();
 }
 
+namespace {
+
+HANDLE handleOf(std::intptr_t handle) {
+    return reinterpret_cast<HANDLE>(handle);
+}
+
+// The volume and the file's index on it, which tell one file from another.
+bool identify(HANDLE handle, std::uint64_t& volume, std::uint64_t& index,
+              BY_HANDLE_FILE_INFORMATION& info) {
+    if (!::GetFileInformationByHandle(handle, &info))
+        return false;
+    volume = info.dwVolumeSerialNumber;
+    index = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+    return true;
+}
+
+} // namespace
+
+ReadOnce::~ReadOnce() {
+    if (handleOf(handle_) != INVALID_HANDLE_VALUE)
+        ::CloseHandle(handleOf(handle_));
+}
+
+// No name in a folder opens a pipe or waits for another program, as a FIFO does on POSIX; a
+// device name (CON, COM1) opens one, and its type refuses it. Folders open too
+// (FILE_FLAG_BACKUP_SEMANTICS), to be refused as no regular file. Others may go on appending to
+// the file and renaming it meanwhile.
+Status ReadOnce::open(const QString& path, bool& missing) {
+    path_ = path;
+    const std::wstring name = nativeName(path);
+    const HANDLE handle = ::CreateFileW(
+        name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD code = ::GetLastError();
+        // A link that leads nowhere is something at the name, and no history.
+        missing = (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) &&
+                  ::GetFileAttributesW(name.c_str()) == INVALID_FILE_ATTRIBUTES;
+        return missing ? Status::success() : failure(code, path);
+    }
+    handle_ = reinterpret_cast<std::intptr_t>(handle);
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!identify(handle, volume_, index_, info))
+        return failure(::GetLastError(), path);
+    if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ||
+        ::GetFileType(handle) != FILE_TYPE_DISK)
+        return Status::failure(QStringLiteral("Not a regular file: %1").arg(shown(path)));
+    size_ = qint64((std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow);
+    return Status::success();
+}
+
+Status ReadOnce::readSome(char* into, qint64 wanted, qint64& got) {
+    DWORD n = 0;
+    if (!::ReadFile(handleOf(handle_), into, DWORD(std::min(wanted, qint64{1} << 30)), &n, nullptr))
+        return failure(::GetLastError(), path_);
+    got = n;
+    return Status::success();
+}
+
+Status ReadOnce::stillAtItsName() const {
+    const HANDLE handle =
+        ::CreateFileW(nativeName(path_).c_str(), FILE_READ_ATTRIBUTES,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD code = ::GetLastError();
+        if (code == ERROR_FILE_NOT_FOUND)
+            return Status::failure(QStringLiteral("Removed while read: %1").arg(shown(path_)));
+        return failure(code, path_);
+    }
+    std::uint64_t volume = 0;
+    std::uint64_t index = 0;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool identified = identify(handle, volume, index, info);
+    const DWORD code = ::GetLastError();
+    ::CloseHandle(handle);
+    if (!identified)
+        return failure(code, path_);
+    if (volume != volume_ || index != index_)
+        return Status::failure(QStringLiteral("Replaced while read: %1").arg(shown(path_)));
+    return Status::success();
+}
+
 Status enterFolder(const QString& path) {
     if (path.isEmpty() || !::SetCurrentDirectoryW(nativeName(path).c_str()))
         return failure(path.isEmpty() ? DWORD{ERROR_PATH_NOT_FOUND} : ::GetLastError(), path);

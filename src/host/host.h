@@ -140,14 +140,13 @@ public:
     // them are written leaves the file as it was; one in the flush after it is unconfirmed().
     virtual Status appendFile(const QString& path, const QByteArray& header,
                               const QByteArray& lines) = 0;
-    // Reads a regular file as count stretches that follow one another, side by side: split
-    // learns count first, then sink gets each stretch's bytes in order, a piece at a time, so
-    // a large file is never held whole. Each stretch is read on a thread of its own, so sink
-    // is called at once for different stretches, never for one. Stretches are cut by length,
-    // not at line ends.
-    virtual Status
-    readFileInStretches(const QString& path, const std::function<void(int count)>& split,
-                        const std::function<void(int stretch, QByteArrayView piece)>& sink) = 0;
+    // Hands the bytes of a regular file to sink in order, a piece at a time, so a large file is
+    // never held whole. The file is opened once, never waited on, and read no further than the
+    // size it had then: what is appended meanwhile waits for the next read. A file replaced or
+    // removed at the name, or cut shorter, while it is read is the read's failure; the pieces
+    // handed before stay handed. A missing file is no failure and hands nothing.
+    virtual Status readFileInPieces(const QString& path,
+                                    const std::function<void(QByteArrayView)>& sink) = 0;
 
     // The local time now, with its offset from UTC.
     virtual QDateTime localTime() = 0;

@@ -231,10 +231,9 @@ Status QtHost::appendFile(const QString& path, const QByteArray& header, const Q
     return disk::appendFile(path, header, lines);
 }
 
-Status
-QtHost::readFileInStretches(const QString& path, const std::function<void(int count)>& split,
-                            const std::function<void(int stretch, QByteArrayView piece)>& sink) {
-    return disk::readFileInStretches(path, disk::stretchThreads(), disk::StretchBytes, split, sink);
+Status QtHost::readFileInPieces(const QString& path,
+                                const std::function<void(QByteArrayView)>& sink) {
+    return disk::readFileInPieces(path, sink);
 }
 
 QDateTime QtHost::localTime() {

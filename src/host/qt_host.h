@@ -41,9 +41,8 @@ public:
     Status removeFile(const QString& path) override;
     Status appendFile(const QString& path, const QByteArray& header,
                       const QByteArray& lines) override;
-    Status readFileInStretches(
-        const QString& path, const std::function<void(int count)>& split,
-        const std::function<void(int stretch, QByteArrayView piece)>& sink) override;
+    Status readFileInPieces(const QString& path,
+                            const std::function<void(QByteArrayView)>& sink) override;
     QDateTime localTime() override;
     Status startProgram(const QString& commandLine, std::function<void()> whenFailed) override;
     [[noreturn]] void endProgram() override;

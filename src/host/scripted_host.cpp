@@ -210,14 +210,13 @@ Status ScriptedHost::appendFile(const QString& path, const QByteArray& header,
     return disk::appendFile(path, header, lines);
 }
 
-Status ScriptedHost::readFileInStretches(
-    const QString& path, const std::function<void(int count)>& split,
-    const std::function<void(int stretch, QByteArrayView piece)>& sink) {
+Status ScriptedHost::readFileInPieces(const QString& path,
+                                      const std::function<void(QByteArrayView)>& sink) {
     journal << QStringLiteral("read ") + path;
     Status s;
-    if (takeFailure(Op::ReadFileInStretches, s))
+    if (takeFailure(Op::ReadFileInPieces, s))
         return s;
-    return disk::readFileInStretches(path, stretches, stretchBytes, split, sink);
+    return disk::readFileInPieces(path, sink);
 }
 
 QDateTime ScriptedHost::localTime() {

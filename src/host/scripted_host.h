@@ -30,7 +30,6 @@
 // that the real host would choose). claimFolder() answers Claimed unless folderClaims holds
 // answers. While a driver runs, the screen counts as open (openModals()).
 
-#include "host/disk.h"
 #include "host/host.h"
 
 #include <QStringList>
@@ -60,7 +59,7 @@ public:
         CopyFile,
         RemoveFile,
         AppendFile,
-        ReadFileInStretches,
+        ReadFileInPieces,
         StartProgram,
         DefaultTempFolder
     };
@@ -87,9 +86,6 @@ public:
     QString defaultTemp;
     std::deque<std::pair<FolderClaim, QString>> folderClaims;
     QDateTime clock;
-    // How readFileInStretches cuts a file: as the game does, unless a test wants small files cut.
-    int stretches = disk::stretchThreads();
-    qint64 stretchBytes = disk::StretchBytes;
     int beeps = 0;
     bool seeded = false;
     bool ended = false;
@@ -121,9 +117,8 @@ public:
     Status removeFile(const QString& path) override;
     Status appendFile(const QString& path, const QByteArray& header,
                       const QByteArray& lines) override;
-    Status readFileInStretches(
-        const QString& path, const std::function<void(int count)>& split,
-        const std::function<void(int stretch, QByteArrayView piece)>& sink) override;
+    Status readFileInPieces(const QString& path,
+                            const std::function<void(QByteArrayView)>& sink) override;
     QDateTime localTime() override;
     Status startProgram(const QString& commandLine, std::function<void()> whenFailed) override;
     [[noreturn]] void endProgram() override;

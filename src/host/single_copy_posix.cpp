@@ -51,8 +51,11 @@ const sockaddr* Generic(const sockaddr_un& address) {
     return reinterpret_cast<const sockaddr*>(&address);
 }
 
-// The game's own small server on a plain socket: the one-copy hand-over needs no more, and Qt's
-// network library and what it brings would weigh on every start.
+// The game's own small server on a plain socket: the one-copy hand-over needs no more. Qt's
+// QLocalServer would map its network library and the eight it brings (Kerberos, libproxy,
+// the resolver) at every start: measured on Debian 12, offscreen, a bare Qt program with one
+// label and a QLocalServer listening peaks at 1.6 MiB more resident memory than without it
+// (27.8 against 26.2 MiB).
 class Listener : public QObject {
 public:
     // Takes socket, a listening one, over.

@@ -68,15 +68,14 @@ void RecordRun(Host& host, const std::vector<HistoryRow>& rows, QStringList& fai
         return;
     static constexpr std::array<const char16_t*, 3> modes = {u"ノーマル", u"サバイバル",
                                                              u"コンテスト"};
-    static constexpr std::array<int, 3> steps = {1, 10, 20};
     static constexpr std::array<const char16_t*, 3> units = {u"分", u"秒", u"問"};
     const HistoryRow& run = rows.front();
     const auto mode = static_cast<std::size_t>(run.mode);
     const QString list =
-        run.practice
-            ? QStringLiteral("練習 範囲 ") + RangeText(run.range) + QLatin1Char(' ')
-            : QString::fromUtf16(modes[mode]) + QLatin1Char(' ') +
-                  QString::number(run.level * steps[mode]) + QString::fromUtf16(units[mode]);
+        run.practice ? QStringLiteral("練習 範囲 ") + RangeText(run.range) + QLatin1Char(' ')
+                     : QString::fromUtf16(modes[mode]) + QLatin1Char(' ') +
+                           QString::number(LevelFigure(run.mode, run.level)) +
+                           QString::fromUtf16(units[mode]);
     // Rows that reached the file are never called unwritten: only whether they are safe on disk
     // is in doubt.
     const QString outcome = s.unconfirmed()

@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 namespace sorobina {
@@ -23,17 +24,8 @@ constexpr std::array<std::string_view, 3> EndWords = {"right", "timeover", "aban
 // The longest a question of a mode and level can stay on screen: the whole run in Normal,
 // the question's own time in Survival, the hour of a Contest run.
 std::int32_t LongestTenths(std::size_t mode, std::int32_t level) {
-    if (mode == PracticeWord)
-        return PracticeTimeLimit;
-    switch (static_cast<GameMode>(mode)) {
-    case GameMode::Normal:
-        return level * 600;
-    case GameMode::Survival:
-        return level * 100;
-    case GameMode::Contest:
-        break;
-    }
-    return 36000;
+    return mode == PracticeWord ? PracticeTimeLimit
+                                : LimitsOf(static_cast<GameMode>(mode), level).tenths;
 }
 constexpr qsizetype StampLength = HistoryStampLength;
 
@@ -201,11 +193,6 @@ bool ParseHistoryFields(QByteArrayView line, HistoryRow& row, QByteArrayView& st
     return true;
 }
 
-bool ParseHistoryFields(QByteArrayView line, HistoryRow& row, QByteArrayView& started) {
-    qsizetype restAt = 0;
-    return ParseHistoryFields(line, row, started, restAt);
-}
-
 bool ParseHistoryRest(QByteArrayView rest, HistoryRow& row) {
     const char* at = rest.data();
     const char* const end = rest.data() + rest.size();
@@ -241,15 +228,6 @@ bool ParseHistoryRest(QByteArrayView rest, HistoryRow& row) {
     row.wrong = wrong;
     row.end = static_cast<QuestionEnd>(*finish);
     return true;
-}
-
-std::optional<HistoryRow> ParseHistoryLine(QByteArrayView line) {
-    HistoryRow row;
-    QByteArrayView started;
-    if (!ParseHistoryFields(line, row, started))
-        return std::nullopt;
-    row.started = started.toByteArray();
-    return row;
 }
 
 QString HistoryPath(const QString& folder) {

@@ -7,7 +7,6 @@
 #include <QByteArrayView>
 #include <QDateTime>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 namespace sorobina {
@@ -51,13 +50,10 @@ inline constexpr qsizetype HistoryStampLength = 25;
 // The row's line, ended by CR LF.
 QByteArray HistoryLine(const HistoryRow& row);
 
-// A line without its line end; nothing for the header, a damaged line or a foreign one.
-std::optional<HistoryRow> ParseHistoryLine(QByteArrayView line);
-// The same for a reader of many lines: row takes every field but started, which stays a view
-// into line, HistoryStampLength bytes long.
-bool ParseHistoryFields(QByteArrayView line, HistoryRow& row, QByteArrayView& started);
-// The same, with where the fields after the range begin: what comes before them decides the
-// row's start, mode, level and range alone.
+// Reads a line without its line end, for a reader of many lines: row takes every field but
+// started, which stays a view into line, HistoryStampLength bytes long, and restAt tells where
+// the fields after the range begin: what comes before them decides the row's start, mode, level
+// and range alone. False for the header, a damaged line or a foreign one.
 bool ParseHistoryFields(QByteArrayView line, HistoryRow& row, QByteArrayView& started,
                         qsizetype& restAt);
 // The fields from the question on, of a row whose start, mode, level and range row holds;

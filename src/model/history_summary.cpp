@@ -4,6 +4,7 @@
 #include "model/scoring.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -45,31 +46,42 @@ bool IsAsking(const HistoryRow& row) {
            (!row.practice && row.mode == GameMode::Survival && row.end == QuestionEnd::TimeOver);
 }
 
-void PairRecord::Count(const HistoryRow& row, std::int64_t order) {
+std::int32_t DayNumber(const QDate& date) {
+    if (!date.isValid())
+        return 0;
+    return static_cast<std::int32_t>(date.toJulianDay() - QDate(1970, 1, 1).toJulianDay());
+}
+
+std::int32_t AskingDays::Next(QByteArrayView started, std::int32_t tenths) {
+    // A run started without a clock (only in tests) has no day.
+    if (started.size() < HistoryStampLength)
+        return 0;
+    if (!any_ || std::memcmp(started.data(), started_.data(), HistoryStampLength) != 0) {
+        any_ = true;
+        std::copy_n(started.data(), HistoryStampLength, started_.begin());
+        const qint64 days =
+            DaysFromCivil(Digits(started, 0, 4), Digits(started, 5, 2), Digits(started, 8, 2));
+        at_ = (((days * 24 + Digits(started, 11, 2)) * 60 + Digits(started, 14, 2)) * 60 +
+               Digits(started, 17, 2)) *
+              10;
+    }
+    constexpr std::int64_t TenthsADay = 24 * 60 * 60 * 10;
+    const std::int64_t day = at_ >= 0 ? at_ / TenthsADay : (at_ + 1) / TenthsADay - 1;
+    at_ += std::max(tenths, 0);
+    return static_cast<std::int32_t>(day);
+}
+
+void PairRecord::Count(const HistoryRow& row, std::int64_t order, std::int32_t day) {
+    const Grade grade = GradeOf(row);
+    memory = NextMemory(memory, asked == 0 ? 0 : day - lastDay, grade);
+    lastGrade = grade;
+    lastDay = day;
     ++asked;
     wrong = SaturatedSum(wrong, row.wrong);
     lastWrong = row.wrong > 0;
     lastAsking = order;
-    const bool right = row.end == QuestionEnd::Right;
-    quick = right && row.wrong == 0 && row.tenths <= KnownTenths
-                ? static_cast<std::uint8_t>(std::min(quick + 1, 2))
-                : 0;
-    if (right)
+    if (row.end == QuestionEnd::Right)
         Keep(row.tenths);
-}
-
-void PairRecord::Append(const PairRecord& later, std::int64_t askingsBefore) {
-    if (later.asked == 0)
-        return;
-    asked += later.asked;
-    wrong = SaturatedSum(wrong, later.wrong);
-    lastWrong = later.lastWrong;
-    lastAsking = askingsBefore + later.lastAsking;
-    // Quick askings all through the later rows go on from these.
-    quick = later.quick == later.asked ? static_cast<std::uint8_t>(std::min(quick + later.quick, 2))
-                                       : later.quick;
-    for (std::size_t i = 0; i < later.timeCount; ++i)
-        Keep(later.times[i]);
 }
 
 void PairRecord::Keep(std::int32_t tenths) {
@@ -80,10 +92,20 @@ void PairRecord::Keep(std::int32_t tenths) {
     times[timeCount++] = tenths;
 }
 
-PairClass PairRecord::Class() const {
+PairClass PairRecord::Class(std::int32_t today) const {
     if (asked == 0)
         return PairClass::New;
-    return quick >= 2 ? PairClass::Known : PairClass::NotYetKnown;
+    if (lastGrade < Grade::Good || memory.stability < KnownStability)
+        return PairClass::NotYetKnown;
+    return DaysSince(today) < memory.stability ? PairClass::Known : PairClass::Due;
+}
+
+double PairRecord::Recall(std::int32_t today) const {
+    return asked == 0 ? 0 : Retrievability(memory.stability, DaysSince(today));
+}
+
+std::int32_t PairRecord::NextReview() const {
+    return asked == 0 ? 0 : lastDay + static_cast<std::int32_t>(std::ceil(memory.stability));
 }
 
 std::optional<double> PairRecord::Median() const {
@@ -109,19 +131,7 @@ qint64 TimeStampMs(QByteArrayView stamp) {
     return (stamp[19] == '-' ? local + offset : local - offset) * 1000;
 }
 
-HistoryReader::HistoryReader(InsideFile) : inHead_(true), followed_(false) {}
-
 void HistoryReader::Feed(QByteArrayView bytes) {
-    if (inHead_ && !bytes.isEmpty()) {
-        const char* end =
-            static_cast<const char*>(std::memchr(bytes.data(), '\n', std::size_t(bytes.size())));
-        const qsizetype length = end ? end - bytes.data() : bytes.size();
-        head_.append(bytes.data(), std::min(length, MaxLine + 1 - head_.size()));
-        if (!end)
-            return;
-        inHead_ = false;
-        bytes = bytes.sliced(length + 1);
-    }
     while (!bytes.isEmpty()) {
         const char* end =
             static_cast<const char*>(std::memchr(bytes.data(), '\n', std::size_t(bytes.size())));
@@ -139,57 +149,20 @@ void HistoryReader::Feed(QByteArrayView bytes) {
             }
             return;
         } else if (carry_.isEmpty()) {
-            Line(bytes.first(end - bytes.data()));
+            ReadLine(bytes.first(end - bytes.data()));
         } else {
             carry_.append(bytes.data(), end - bytes.data());
-            Line(carry_);
+            ReadLine(carry_);
             carry_.clear();
         }
         bytes = bytes.sliced(end - bytes.data() + 1);
     }
 }
 
-void HistoryReader::Append(HistoryReader&& next) {
-    // The line across the two stretches, or a part of it when the next stretch holds no line
-    // end; a head of MaxLine + 1 bytes makes it overlong.
-    Feed(next.head_);
-    if (next.inHead_)
-        return;
-    Feed("\n");
-
-    if (next.continuation_) {
-        const Continuation& c = *next.continuation_;
-        if (GoesOn(run_, c.first, c.run.mode, c.run.level, c.run.range, c.run.started.data())) {
-            run_.result += c.run.result;
-            run_.next = c.run.next;
-            if (c.ended)
-                Close();
-        } else {
-            run_.open = false;
-        }
-    }
-    if (next.followed_)
-        run_ = next.run_;
-
-    for (std::size_t r = 0; r < summary_.ranges.size(); ++r) {
-        std::vector<PairRecord>& pairs = summary_.ranges[r].pairs;
-        const std::vector<PairRecord>& later = next.summary_.ranges[r].pairs;
-        for (std::size_t p = 0; p < pairs.size(); ++p)
-            pairs[p].Append(later[p], summary_.askings);
-    }
-    for (std::size_t list = 0; list < summary_.runs.size(); ++list)
-        summary_.runs[list].insert(summary_.runs[list].end(), next.summary_.runs[list].begin(),
-                                   next.summary_.runs[list].end());
-    summary_.askings += next.summary_.askings;
-    summary_.skippedLines += next.summary_.skippedLines;
-    carry_ = std::move(next.carry_);
-    overlong_ = next.overlong_;
-}
-
 HistorySummary HistoryReader::Finish() {
     // A last line that lost its line end may still be whole.
     if (!carry_.isEmpty())
-        Line(carry_);
+        ReadLine(carry_);
     if (overlong_)
         ++summary_.skippedLines;
     carry_.clear();
@@ -198,7 +171,7 @@ HistorySummary HistoryReader::Finish() {
     return std::move(summary_);
 }
 
-void HistoryReader::Line(QByteArrayView line) {
+void HistoryReader::ReadLine(QByteArrayView line) {
     // A CR of a line that a crash cut between CR and LF stays before the closing line end.
     while (line.endsWith('\r'))
         line.chop(1);
@@ -221,82 +194,62 @@ void HistoryReader::Line(QByteArrayView line) {
         lastStartLength_ = restAt <= qsizetype(lastStart_.size()) ? restAt : 0;
         std::copy_n(line.data(), lastStartLength_, lastStart_.begin());
     }
-    Count(row_);
-    Follow(row_, started);
+    CountAsking(row_, started);
+    FollowRun(row_, started);
 }
 
-void HistoryReader::Count(const HistoryRow& row) {
+void HistoryReader::CountAsking(const HistoryRow& row, QByteArrayView started) {
+    const std::int32_t day = days_.Next(started, row.tenths);
     if (!IsAsking(row))
         return;
-    summary_.ranges[row.range].pair(row.first, row.second).Count(row, ++summary_.askings);
+    summary_.ranges[row.range].pair(row.first, row.second).Count(row, ++summary_.askings, day);
 }
 
-bool HistoryReader::GoesOn(const OpenRun& run, std::int32_t question, GameMode mode,
-                           std::uint8_t level, std::uint8_t range, const char* started) {
-    return run.open && question == run.next && mode == run.mode && level == run.level &&
-           range == run.range && std::memcmp(started, run.started.data(), HistoryStampLength) == 0;
+bool HistoryReader::IsNextQuestion(const HistoryRow& row, QByteArrayView started) const {
+    return run_.open && row.question == run_.next && row.mode == run_.mode &&
+           row.level == run_.level && row.range == run_.range &&
+           std::memcmp(started.data(), run_.started.data(), HistoryStampLength) == 0;
 }
 
-bool HistoryReader::Take(OpenRun& run, const HistoryRow& row) {
+bool HistoryReader::AddResult(const HistoryRow& row) {
     const bool right = row.end == QuestionEnd::Right;
     switch (row.mode) {
     case GameMode::Normal:
-        run.result += right ? 1 : 0;
+        run_.result += right ? 1 : 0;
         break;
-    case GameMode::Survival:
-        run.result += right ? SurvivalPoints(row.level * 100 - row.tenths, row.level * 100) : 0;
-        break;
-    case GameMode::Contest:
-        run.result += row.tenths;
+    case GameMode::Survival: {
+        const std::int32_t limit = LimitsOf(row.mode, row.level).tenths;
+        run_.result += right ? SurvivalPoints(limit - row.tenths, limit) : 0;
         break;
     }
-    ++run.next;
-    return !right || (row.mode == GameMode::Contest && row.question == row.level * 20);
+    case GameMode::Contest:
+        run_.result += row.tenths;
+        break;
+    }
+    ++run_.next;
+    return !right || (row.mode == GameMode::Contest &&
+                      row.question == LimitsOf(row.mode, row.level).questions);
 }
 
-void HistoryReader::Follow(const HistoryRow& row, QByteArrayView started) {
+void HistoryReader::FollowRun(const HistoryRow& row, QByteArrayView started) {
     // Practice runs are no list's; their rows never fall inside a run's.
     if (row.practice) {
-        followed_ = true;
         run_.open = false;
         return;
     }
     if (row.question == 1) {
-        followed_ = true;
         run_ = OpenRun{{}, row.mode, row.level, row.range, 1, 0, true};
         std::copy_n(started.data(), HistoryStampLength, run_.started.begin());
-    } else if (!followed_) {
-        Continue(row, started);
-        return;
-    } else if (!GoesOn(run_, row.question, row.mode, row.level, row.range, started.data())) {
+    } else if (!IsNextQuestion(row, started)) {
         // A question missing in between, or one of a run whose start was lost.
         run_.open = false;
         return;
     }
-    if (Take(run_, row))
-        Close();
+    if (AddResult(row))
+        ListRun();
 }
 
-void HistoryReader::Continue(const HistoryRow& row, QByteArrayView started) {
-    if (!continuation_) {
-        continuation_ = Continuation{
-            {{}, row.mode, row.level, row.range, row.question, 0, true}, row.question, false};
-        std::copy_n(started.data(), HistoryStampLength, continuation_->run.started.begin());
-    } else if (!GoesOn(continuation_->run, row.question, row.mode, row.level, row.range,
-                       started.data())) {
-        // Whichever run the stretch before left open ends without this question.
-        followed_ = true;
-        run_.open = false;
-        return;
-    }
-    if (Take(continuation_->run, row)) {
-        continuation_->ended = true;
-        followed_ = true;
-        run_.open = false;
-    }
-}
-
-void HistoryReader::Close() {
+void HistoryReader::ListRun() {
     summary_.runsOf(run_.mode, run_.level, run_.range)
         .push_back({TimeStampMs(QByteArrayView(run_.started.data(), HistoryStampLength)),
                     static_cast<std::int32_t>(std::min<std::int64_t>(
@@ -305,22 +258,10 @@ void HistoryReader::Close() {
 }
 
 Status ReadHistory(Host& host, HistorySummary& summary) {
-    std::vector<HistoryReader> readers;
-    const Status s = host.readFileInStretches(
-        HistoryPath(host.applicationFolder()),
-        [&readers](int count) {
-            readers.emplace_back();
-            for (int stretch = 1; stretch < count; ++stretch)
-                readers.emplace_back(HistoryReader::InsideFile{});
-        },
-        [&readers](int stretch, QByteArrayView piece) {
-            readers[std::size_t(stretch)].Feed(piece);
-        });
-    if (readers.empty())
-        readers.emplace_back();
-    for (std::size_t stretch = 1; stretch < readers.size(); ++stretch)
-        readers.front().Append(std::move(readers[stretch]));
-    summary = readers.front().Finish();
+    HistoryReader reader;
+    const Status s = host.readFileInPieces(HistoryPath(host.applicationFolder()),
+                                           [&reader](QByteArrayView piece) { reader.Feed(piece); });
+    summary = reader.Finish();
     return s;
 }
 
@@ -340,12 +281,12 @@ std::vector<PlotPoint> PlotPoints(const std::vector<HistoryRun>& runs, GameMode 
     return points;
 }
 
-std::vector<MapCell> MapCells(const PairTable& table, std::uint8_t rangeIndex) {
+std::vector<MapCell> MapCells(const PairTable& table, std::uint8_t rangeIndex, std::int32_t today) {
     std::vector<MapCell> cells;
     ForEachRangePair(rangeIndex, [&](std::int16_t first, std::int16_t second) {
         const PairRecord& pair = table.pair(first, second);
-        cells.push_back(
-            {first, second, pair.asked, pair.wrong, pair.lastWrong, pair.Median(), pair.Class()});
+        cells.push_back({first, second, pair.asked, pair.wrong, pair.lastWrong, pair.Median(),
+                         pair.Class(today), pair.NextReview()});
     });
     return cells;
 }
@@ -374,6 +315,9 @@ void ClassCounts::Add(PairClass state) {
     switch (state) {
     case PairClass::Known:
         ++known;
+        break;
+    case PairClass::Due:
+        ++due;
         break;
     case PairClass::NotYetKnown:
         ++notYetKnown;

@@ -2,8 +2,11 @@
 
 #include "model/game_state.h"
 #include "model/history_file.h"
+#include "model/memory_schedule.h"
 
 #include <QByteArray>
+#include <QDate>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -20,13 +23,33 @@ struct HistoryRun {
     friend bool operator==(const HistoryRun&, const HistoryRun&) = default;
 };
 
-// Whether a pair is learnt, by its last askings.
+// Whether a pair is learnt, by its memory state today. Known and Due need a last asking graded
+// Good or Easy and a stability of at least KnownStability days.
 enum class PairClass : std::uint8_t {
     New,         // never asked
-    NotYetKnown, // asked, and not known
-    Known,       // its last two askings answered right at once, each within KnownTenths
+    NotYetKnown, // asked, and neither known nor due
+    Due,         // known, and its stability's days have passed since its last asking
+    Known,       // known, fewer days since its last asking than its stability (R today > 0.9)
 };
-inline constexpr std::int32_t KnownTenths = 30;
+inline constexpr double KnownStability = 7;
+
+// Days since 1970-01-01 of a date; 0 for no date.
+std::int32_t DayNumber(const QDate& date);
+
+// The calendar day of each asking at the player's own clock, in days since 1970-01-01: its
+// run's start in the run's own offset, plus the tenths of the run's questions before it.
+class AskingDays {
+public:
+    // The day of a row of the run started at started that took tenths; the rows of one run
+    // come one after another.
+    std::int32_t Next(QByteArrayView started, std::int32_t tenths);
+
+private:
+    std::array<char, HistoryStampLength> started_{};
+    bool any_ = false;
+    // Tenths since 1970-01-01 at the run's own clock, of the row to come.
+    std::int64_t at_ = 0;
+};
 
 // Whether a row asked its pair: it was answered right, or answered wrong at least once, or it
 // was a Survival question whose time ran out. A question that the end of a Normal run, the
@@ -38,23 +61,29 @@ bool IsAsking(const HistoryRow& row);
 struct PairRecord {
     static constexpr std::size_t Kept = 5;
 
-    // The tenths of the last Kept right answers, the oldest first: one order for one history,
-    // however it was read.
+    // The tenths of the last Kept right answers, the oldest first.
     std::array<std::int32_t, Kept> times{};
     std::uint8_t timeCount = 0;
-    // How many of the last askings in a row were right at once within KnownTenths; at most 2.
-    std::uint8_t quick = 0;
-    bool lastWrong = false; // the last time it was asked, an answer to it was wrong
+    // FSRS-6's state after the last asking, folded over the askings in file order.
+    MemoryState memory;
+    Grade lastGrade = Grade::Again;
+    std::int32_t lastDay = 0; // of the last asking, as AskingDays tells it
+    bool lastWrong = false;   // the last time it was asked, an answer to it was wrong
     std::int32_t asked = 0;
     std::int32_t wrong = 0;
     // The place of its last asking in the order of all askings read; 0 when never asked.
     std::int64_t lastAsking = 0;
 
-    // Takes in an asking row of this pair, the order-th asking read.
-    void Count(const HistoryRow& row, std::int64_t order);
-    // Takes in what later rows said of the pair, after askingsBefore askings of this record's.
-    void Append(const PairRecord& later, std::int64_t askingsBefore);
-    PairClass Class() const;
+    // Takes in an asking row of this pair, the order-th asking read, asked on day.
+    void Count(const HistoryRow& row, std::int64_t order, std::int32_t day);
+    PairClass Class(std::int32_t today) const;
+    // The days since the last asking, none before it (a clock set back).
+    std::int32_t DaysSince(std::int32_t today) const { return std::max(today - lastDay, 0); }
+    // The probability of recall today; 0 when never asked.
+    double Recall(std::int32_t today) const;
+    // The day of the next review: the last asking's day plus the stability in whole days,
+    // rounded up.
+    std::int32_t NextReview() const;
     // Of the kept right answers; none without one.
     std::optional<double> Median() const;
 
@@ -104,35 +133,21 @@ struct HistorySummary {
     friend bool operator==(const HistorySummary&, const HistorySummary&) = default;
 };
 
-// Reads the history file as it streams past, keeping only the summary. A line that does not
-// read as a row is skipped; a run counts only with all its questions in a row, from the first
-// to the one that ended it. A line longer than MaxLine is skipped unread, so that a file
-// without line ends is never held whole.
-//
-// A large file is read in stretches side by side, one reader each: the reader of a stretch
-// that begins inside the file keeps its bytes up to the first line end for the line the
-// stretch before began, and the questions before its first run begins for the run the stretch
-// before may have left open. Append takes such a reader's summary in after its own.
+// Reads the history file as it streams past, keeping only the summary: fed the file's bytes in
+// order, in pieces cut anywhere. A line that does not read as a row is skipped; a run counts
+// only with all its questions in a row, from the first to the one that ended it. A line longer
+// than MaxLine is skipped unread, so that a file without line ends is never held whole.
 class HistoryReader {
 public:
     // Far above the longest row (under 100 bytes).
     static constexpr qsizetype MaxLine = 4096;
 
-    struct InsideFile {};
-
-    HistoryReader() = default;
-    explicit HistoryReader(InsideFile);
-
     void Feed(QByteArrayView bytes);
-    // Takes in what the reader of the stretch right after this reader's read; only so does a
-    // reader inside the file end.
-    void Append(HistoryReader&& next);
     // The summary of all that was fed; the reader is done with it.
     HistorySummary Finish();
-    // The bytes held of a line whose end has not come yet; at most MaxLine.
-    qsizetype held() const { return carry_.size(); }
 
 private:
+    // The run whose questions are being read.
     struct OpenRun {
         std::array<char, HistoryStampLength> started{};
         GameMode mode = GameMode::Normal;
@@ -142,41 +157,26 @@ private:
         std::int64_t result = 0;
         bool open = false;
     };
-    // The questions of one run that a stretch begins with: they go on the run that the stretch
-    // before left open if they follow it, and are no run's otherwise.
-    struct Continuation {
-        OpenRun run; // its first question's start, mode, level and range; their result
-        std::int32_t first = 0;
-        bool ended = false; // their last question ended the run
-    };
 
-    void Line(QByteArrayView line);
-    void Count(const HistoryRow& row);
-    void Follow(const HistoryRow& row, QByteArrayView started);
-    void Continue(const HistoryRow& row, QByteArrayView started);
-    // Whether a question of mode, level and range from the run started at started comes next
-    // in run.
-    static bool GoesOn(const OpenRun& run, std::int32_t question, GameMode mode, std::uint8_t level,
-                       std::uint8_t range, const char* started);
-    // Adds the question's result to run; whether it was the run's last.
-    static bool Take(OpenRun& run, const HistoryRow& row);
-    // Lists run_, whole.
-    void Close();
+    void ReadLine(QByteArrayView line);
+    void CountAsking(const HistoryRow& row, QByteArrayView started);
+    // Adds the row to the open run when it is that run's next question, or begins a run with it.
+    void FollowRun(const HistoryRow& row, QByteArrayView started);
+    bool IsNextQuestion(const HistoryRow& row, QByteArrayView started) const;
+    // Adds the question's result to the open run; whether the question ended the run.
+    bool AddResult(const HistoryRow& row);
+    // Puts the open run, whole, among its list's runs.
+    void ListRun();
 
     HistorySummary summary_;
     QByteArray carry_;
     // Inside a line longer than MaxLine, up to its end.
     bool overlong_ = false;
-    // The start of the stretch up to its first line end, at most MaxLine + 1 bytes of it.
-    QByteArray head_;
-    bool inHead_ = false;
-    // Whether run_ is known: not in a stretch inside the file before its first run begins.
-    bool followed_ = true;
-    std::optional<Continuation> continuation_;
     OpenRun run_;
     // The last row read, and its line's start up to its range, when that is no longer than
     // lastStart_.
     HistoryRow row_;
+    AskingDays days_;
     std::array<char, 64> lastStart_{};
     qsizetype lastStartLength_ = 0;
 };
@@ -220,12 +220,13 @@ struct MapCell {
     bool lastWrong = false;
     std::optional<double> medianTenths; // of the last five right answers; none without one
     PairClass state = PairClass::New;
+    std::int32_t nextReview = 0; // the day, as PairRecord::NextReview; 0 when never asked
 
     friend bool operator==(const MapCell&, const MapCell&) = default;
 };
 // Every pair of the range that a battle can ask (all but 0 and 0), by second number and then
-// first.
-std::vector<MapCell> MapCells(const PairTable& table, std::uint8_t rangeIndex);
+// first, with its state today.
+std::vector<MapCell> MapCells(const PairTable& table, std::uint8_t rangeIndex, std::int32_t today);
 // The count worst cells: first those asked but never answered right, the most asked first;
 // then those whose last asking had a wrong answer; then the slowest medians. Within each, the
 // slower median first, then the pair order.
@@ -234,6 +235,7 @@ std::vector<MapCell> SlowestPairs(const std::vector<MapCell>& cells, std::size_t
 // How many cells are in each class.
 struct ClassCounts {
     int known = 0;
+    int due = 0;
     int notYetKnown = 0;
     int fresh = 0; // new
 

@@ -32,10 +32,11 @@ std::vector<PracticePair> PracticePairs(const PairTable& table, std::uint8_t ran
     return pairs;
 }
 
-PracticeRun::PracticeRun(std::vector<PracticePair> pairs, std::uint8_t range)
-    : pairs_(std::move(pairs)), range_(range) {
+PracticeRun::PracticeRun(std::vector<PracticePair> pairs, std::uint8_t range, std::int32_t today)
+    : pairs_(std::move(pairs)), range_(range), today_(today) {
     for (const PracticePair& pair : pairs_) {
-        knownBefore_.push_back(pair.record.Class() == PairClass::Known);
+        before_.push_back(pair.record.Class(today_));
+        askedBefore_.push_back(pair.record.asked);
         order_ = std::max(order_, pair.record.lastAsking);
     }
 }
@@ -83,21 +84,29 @@ std::vector<HistoryRow> PracticeRun::Finish() {
 }
 
 void PracticeRun::Count(const HistoryRow& row) {
+    const std::int32_t day = days_.Next(row.started, row.tenths);
     if (IsAsking(row))
-        pairs_[asked_.back()].record.Count(row, ++order_);
+        pairs_[asked_.back()].record.Count(row, ++order_, day);
 }
 
 ClassCounts PracticeRun::Counts() const {
     ClassCounts counts;
-    for (const PracticePair& pair : pairs_)
-        counts.Add(pair.record.Class());
+    for (std::size_t i = 0; i < pairs_.size(); ++i)
+        counts.Add(ClassOf(i));
     return counts;
 }
 
 int PracticeRun::BecameKnown() const {
     int count = 0;
     for (std::size_t i = 0; i < pairs_.size(); ++i)
-        count += !knownBefore_[i] && pairs_[i].record.Class() == PairClass::Known;
+        count += before_[i] != PairClass::Known && ClassOf(i) == PairClass::Known;
+    return count;
+}
+
+int PracticeRun::Reviewed() const {
+    int count = 0;
+    for (std::size_t i = 0; i < pairs_.size(); ++i)
+        count += before_[i] == PairClass::Due && pairs_[i].record.asked > askedBefore_[i];
     return count;
 }
 
@@ -106,36 +115,65 @@ std::size_t PracticeRun::Draw(Host& host) const {
     const std::size_t previous = asked_.empty() ? None : asked_.back();
     if (question >= 3 && wrong_[question - 3])
         return asked_[question - 3];
-    const PairClass wanted = question % 5 == 0   ? PairClass::Known
-                             : question % 4 == 0 ? PairClass::New
-                                                 : PairClass::NotYetKnown;
-    for (PairClass kind : {wanted, PairClass::NotYetKnown, PairClass::New, PairClass::Known}) {
-        if (const std::size_t pick = Pick(kind, previous, host); pick != None)
+    const Place wanted = question % 5 == 0   ? Place::Review
+                         : question % 4 == 0 ? Place::Fresh
+                                             : Place::Learn;
+    for (Place place : {wanted, Place::Learn, Place::Fresh, Place::Refresh}) {
+        if (const std::size_t pick = Pick(place, previous, host); pick != None)
             return pick;
     }
     // The range's one pair.
     return previous;
 }
 
-std::size_t PracticeRun::Pick(PairClass kind, std::size_t previous, Host& host) const {
+std::size_t PracticeRun::Pick(Place place, std::size_t previous, Host& host) const {
+    switch (place) {
+    case Place::Review:
+        if (const std::size_t due = LowestRecall(PairClass::Due, previous); due != None)
+            return due;
+        return LowestRecall(PairClass::Known, previous);
+    case Place::Refresh:
+        return LowestRecall(PairClass::Known, previous);
+    case Place::Learn:
+        return Weighted(previous, host);
+    case Place::Fresh:
+        break;
+    }
     std::vector<std::size_t> members;
     for (std::size_t i = 0; i < pairs_.size(); ++i) {
-        if (i != previous && pairs_[i].record.Class() == kind)
+        if (i != previous && ClassOf(i) == PairClass::New)
+            members.push_back(i);
+    }
+    return members.empty() ? None : members[Uniform(host, members.size())];
+}
+
+std::size_t PracticeRun::LowestRecall(PairClass kind, std::size_t previous) const {
+    std::size_t lowest = None;
+    double lowestRecall = 0;
+    for (std::size_t i = 0; i < pairs_.size(); ++i) {
+        if (i == previous || ClassOf(i) != kind)
+            continue;
+        const double recall = pairs_[i].record.Recall(today_);
+        // Ties go to the one asked longest ago, then to the first in the map's order.
+        if (lowest == None || recall < lowestRecall ||
+            (recall == lowestRecall &&
+             pairs_[i].record.lastAsking < pairs_[lowest].record.lastAsking)) {
+            lowest = i;
+            lowestRecall = recall;
+        }
+    }
+    return lowest;
+}
+
+std::size_t PracticeRun::Weighted(std::size_t previous, Host& host) const {
+    std::vector<std::size_t> members;
+    for (std::size_t i = 0; i < pairs_.size(); ++i) {
+        const PairClass kind = ClassOf(i);
+        if (i != previous && (kind == PairClass::NotYetKnown || kind == PairClass::Due))
             members.push_back(i);
     }
     if (members.empty())
         return None;
-
-    switch (kind) {
-    case PairClass::Known:
-        return *std::min_element(members.begin(), members.end(), [this](auto a, auto b) {
-            return pairs_[a].record.lastAsking < pairs_[b].record.lastAsking;
-        });
-    case PairClass::New:
-        return members[Uniform(host, members.size())];
-    case PairClass::NotYetKnown:
-        break;
-    }
 
     double slowest = 0;
     for (const PracticePair& pair : pairs_)

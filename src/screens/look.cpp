@@ -107,7 +107,7 @@ QFont FontForText(const QFont& font, const QString& text) {
         if (!metrics.inFontUcs4(character))
             return font;
     }
-    // Unshaped where shaping would change nothing, which leaves out the shaping library too.
+    // Unshaped where shaping would change nothing, which spares the shaping its work.
     if (!ShapingChangesNothing(QRawFont::fromFont(alone), text))
         alone.setStyleStrategy(QFont::NoFontMerging);
     return alone;

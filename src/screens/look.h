@@ -31,7 +31,8 @@ QFont ScreenFont(const char16_t* face, qreal points, bool bold = false, bool ita
 // every character of text, the same font drawn from that face alone, and unshaped where
 // shaping would change nothing. The text looks the same, and Qt no longer looks up faces to
 // fall back on, as it does for each script of the text the first time it draws it
-// (milliseconds at start-up), nor brings in the shaping library (half a megabyte).
+// (milliseconds at start-up), nor shapes it: the shaping library is linked by libQt6Gui and
+// mapped all the same, what is saved is its work.
 QFont FontForText(const QFont& font, const QString& text);
 
 void SetBackColor(QWidget& widget, const QColor& color);

@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QEvent>
+#include <QRegularExpression>
 #include <QWidget>
 #include <utility>
 
@@ -55,10 +56,19 @@ void Speaker::say(const QString& text) {
     pending_ << text;
 }
 
+QString Speaker::Spoken(const QString& text) {
+    static const QRegularExpression range(QStringLiteral("(\\d)(?:\\.\\.\\.|…)(?=-?\\d)"));
+    static const QRegularExpression ellipsis(QStringLiteral("\\s*(?:\\.\\.\\.|…)"));
+    QString spoken = text;
+    spoken.replace(range, QStringLiteral("\\1から"));
+    spoken.replace(ellipsis, QString());
+    return spoken;
+}
+
 void Speaker::flush() {
     if (pending_.isEmpty())
         return;
-    notification_->setAccessibleName(pending_.join(QLatin1Char(' ')));
+    notification_->setAccessibleName(Spoken(pending_.join(QLatin1Char(' '))));
     pending_.clear();
     QAccessibleEvent shown(notification_, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);

@@ -15,7 +15,8 @@ namespace sorobina {
 // notification every time, without naming its role or its surroundings.
 // What is said while one event is handled is spoken as one line once the event is done, so
 // that its parts come in order and none cuts another short; flush() speaks it at once, before
-// a modal box or screen opens.
+// a modal box or screen opens. A line is spoken as words: an ellipsis, which a screen reader
+// reads out as dots, is left out, and one between two numbers (a range) is said 「から」.
 //
 //     Speaker speaker(window);
 //     speaker.say(QStringLiteral("正解！"));
@@ -28,6 +29,8 @@ public:
 
     // Adds text to the line to be spoken next; an empty text adds nothing.
     void say(const QString& text);
+    // text as it is spoken: 「間違い...」 as 「間違い」, 「範囲 -5...5」 as 「範囲 -5から5」.
+    static QString Spoken(const QString& text);
     // Speaks the line said so far now, if there is one.
     void flush();
     // Says text once the window is the active one: at once if it is, otherwise as it becomes

@@ -20,6 +20,10 @@ void CheckReadFailuresGiveTheSystemsReason();
 // The failure of entering the missing folder gone.
 void CheckFolderNotEnteredError(const Status& s, const QString& gone);
 
+// Whether a file's name can be taken by another file, or removed, while the file is open for
+// reading; where it cannot, the system keeps the name for the read until it ends.
+bool NameChangesWhileOpen();
+
 // Whether an installed copy keeps the player's files in a per-user folder.
 bool InstalledCopyGoesPerUser();
 
@@ -35,5 +39,9 @@ void CheckLeftoversOfAKilledSaveGo();
 
 // The temporary folder chosen for the rows of defaultTempFolderIsThePlayersOwn.
 void CheckDefaultTempFolderIsThePlayersOwn();
+
+// A file made at the history's name between the append's look and its open: the rows go at its
+// end.
+void CheckANameTakenBeforeTheAppendIsAppendedTo();
 
 } // namespace sorobina::testing

@@ -4,6 +4,7 @@
 
 #include "disk_expectations.h"
 #include "host/disk.h"
+#include "host/disk_append.h"
 #include "support/test_files.h"
 
 #include <QDir>
@@ -77,6 +78,11 @@ void CheckReadFailuresGiveTheSystemsReason() {
 
 void CheckFolderNotEnteredError(const Status& s, const QString& gone) {
     QCOMPARE(s.error(), "No such file or directory: " + gone);
+}
+
+bool NameChangesWhileOpen() {
+    // A name leads to an inode, whatever holds the inode open.
+    return true;
 }
 
 bool InstalledCopyGoesPerUser() {
@@ -269,6 +275,26 @@ void CheckDefaultTempFolderIsThePlayersOwn() {
     QVERIFY(::chmod(QFile::encodeName(chosen).constData(), 0777) == 0);
     QCOMPARE(disk::checkDefaultTempFolder(chosen).error(),
              "Not a folder of the player's own: " + chosen);
+}
+
+// POSIX looks at the name, then makes the file exclusively: another copy of the game may have
+// made it in between. The append looks again and puts its rows at the end of that history.
+void CheckANameTakenBeforeTheAppendIsAppendedTo() {
+    const QTemporaryDir work;
+    const QString path = work.filePath("Sorobina-history.csv");
+    const QByteArray header = "started,mode\r\n";
+    const QByteArray theirs = "2026-12-20T09:40:00+09:00,normal\r\n";
+    const QByteArray ours = "2026-12-20T09:41:07+09:00,normal\r\n";
+    int made = 0;
+    disk::setWriteHook([&](disk::WriteStep at, const QString& name) {
+        if (at == disk::WriteStep::Creating && name == path && made++ == 0)
+            QVERIFY(Put(path, header + theirs));
+    });
+    const Status s = disk::appendFile(path, header, ours);
+    disk::setWriteHook({});
+    QVERIFY2(s.ok(), qPrintable(s.error()));
+    QCOMPARE(made, 1);
+    QCOMPARE(Contents(path), header + theirs + ours);
 }
 
 } // namespace sorobina::testing

@@ -28,6 +28,13 @@ void CheckFolderNotEnteredError(const Status& s, const QString& gone) {
     QVERIFY(!s.error().startsWith(":"));
 }
 
+bool NameChangesWhileOpen() {
+    // The reader shares deleting, yet a file open is replaced by a rename or gone from its
+    // folder only where the file system gives POSIX semantics (NTFS on recent Windows), not
+    // under Wine: elsewhere the rename fails and the name stays until the read's handle closes.
+    return false;
+}
+
 bool InstalledCopyGoesPerUser() {
     // The program's folder serves whenever it is writable, for every kind of install.
     return false;
@@ -67,6 +74,10 @@ void CheckDefaultTempFolderIsThePlayersOwn() {
     QVERIFY(disk::chooseDefaultTempFolder(folder).ok());
     QCOMPARE(folder, QStringLiteral("c:\\windows\\temp"));
     QVERIFY(disk::checkDefaultTempFolder(folder).ok());
+}
+
+void CheckANameTakenBeforeTheAppendIsAppendedTo() {
+    QSKIP("Windows opens or makes the file in one step, which no one comes between");
 }
 
 } // namespace sorobina::testing

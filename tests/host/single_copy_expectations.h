@@ -42,4 +42,11 @@ void CheckALeftoverSocketGoesBeforeListening();
 // private one, which this start then holds.
 void CheckALockOthersMayOpenIsReplaced(int mode);
 
+// A listener in the first copy's place that hangs up without the answer byte: the second start
+// is not answered, so it goes on to say so instead of ending silently.
+void CheckAHangUpIsNoAnswer();
+
+// The lock file that the first copy makes in app is the player's alone, whatever the umask.
+void CheckLockIsThePlayersAlone(const QString& app, const QString& run);
+
 } // namespace sorobina::testing

@@ -19,6 +19,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 namespace sorobina::testing {
@@ -131,6 +132,49 @@ void CheckALockOthersMayOpenIsReplaced(int mode) {
     // And holds it: the start after it is a second copy.
     SingleCopy second(folders.app, folders.run);
     QCOMPARE(second.claim(milliseconds(0), why), FolderClaim::NotAnswered);
+}
+
+void CheckAHangUpIsNoAnswer() {
+    const CopyFolders folders;
+    SingleCopy first(folders.app, folders.run);
+    QString why;
+    QCOMPARE(first.claim(milliseconds(0), why), FolderClaim::Claimed);
+    const QByteArray path = QFile::encodeName(SingleCopy::serverName(folders.app, folders.run));
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    QVERIFY(std::size_t(path.size()) < sizeof address.sun_path);
+    std::copy(path.begin(), path.end(), address.sun_path);
+    QCOMPARE(::unlink(path.constData()), 0);
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    QCOMPARE(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    QCOMPARE(::listen(listener, 1), 0);
+    std::thread hangUp([listener] {
+        const int connection = ::accept(listener, nullptr, nullptr);
+        if (connection >= 0)
+            ::close(connection);
+    });
+
+    SingleCopy second(folders.app, folders.run);
+    // Long enough for the hang-up on any machine; the hang-up ends the wait.
+    const FolderClaim claim = second.claim(milliseconds(60000), why);
+    hangUp.join();
+    ::close(listener);
+    QCOMPARE(claim, FolderClaim::NotAnswered);
+    first.release();
+}
+
+void CheckLockIsThePlayersAlone(const QString& app, const QString& run) {
+    // Nothing the umask would take away.
+    const mode_t umask = ::umask(0);
+    SingleCopy first(app, run);
+    QString why;
+    const FolderClaim claim = first.claim(milliseconds(0), why);
+    ::umask(umask);
+    QCOMPARE(claim, FolderClaim::Claimed);
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(SingleCopy::lockPath(app)).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, mode_t{0600});
+    first.release();
 }
 
 } // namespace sorobina::testing

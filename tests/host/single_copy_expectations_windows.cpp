@@ -27,4 +27,12 @@ void CheckALockOthersMayOpenIsReplaced(int) {
     QSKIP("A file's access list, not its mode, keeps it the player's on Windows");
 }
 
+void CheckAHangUpIsNoAnswer() {
+    QSKIP("A named pipe's name stays with the first copy: no other listener can take its place");
+}
+
+void CheckLockIsThePlayersAlone(const QString&, const QString&) {
+    QSKIP("A file has no mode bits: the folder's access rules are the lock's");
+}
+
 } // namespace sorobina::testing

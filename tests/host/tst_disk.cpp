@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
@@ -29,8 +30,8 @@ private slots:
     void onlyRegularFilesAreRead();
     void readLines_data();
     void readLines();
-    void readFileInStretches_data();
-    void readFileInStretches();
+    void readFileInPieces_data();
+    void readFileInPieces();
     void readFailuresGiveTheSystemsReason_data();
     void readFailuresGiveTheSystemsReason();
     void folderThatCannotBeEntered();
@@ -43,6 +44,7 @@ private slots:
     void leftoversOfAKilledSaveGo();
     void aNameTakenForTheNewFileIsLeftAlone();
     void twoSavesIntoOneFolderAtOnce();
+    void aNameTakenBeforeTheAppendIsAppendedTo();
     void appendOnAFullDiskLeavesTheFileAsItWas_data();
     void appendOnAFullDiskLeavesTheFileAsItWas();
     void twoAppendsAtOnceLandWhole();
@@ -126,60 +128,90 @@ void TestDisk::onlyRegularFilesAreRead() {
     QVERIFY(!s.ok());
     QVERIFY(s.error().contains(QDir::toNativeSeparators(path)));
     QVERIFY(content.isEmpty());
-    // A history not begun yet is no failure; neither is the rest read.
-    bool split = false;
-    const Status stretched = disk::readFileInStretches(
-        path, 4, 1, [&split](int) { split = true; }, [](int, QByteArrayView) {});
-    QCOMPARE(stretched.ok(), kind == "missing");
-    QVERIFY(!split);
+    // A history not begun yet is no failure. The history's reader opens the name without a
+    // check before it, so that a FIFO put there in between cannot block it either.
+    bool handed = false;
+    const Status pieces =
+        disk::readFileInPieces(path, [&handed](QByteArrayView) { handed = true; });
+    QCOMPARE(pieces.ok(), kind == "missing");
+    QVERIFY(!handed);
 }
 
-void TestDisk::readFileInStretches_data() {
+void TestDisk::readFileInPieces_data() {
     QTest::addColumn<qint64>("size"); // -1: no file
-    QTest::addColumn<int>("most");
-    QTest::addColumn<qint64>("leastBytes");
-    QTest::addColumn<int>("count"); // 0: split never called
+    // What happens to the file once its first piece is read: "grow", "shorten", "replace",
+    // "remove", or nothing.
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<qint64>("handed");   // how many of its bytes the read hands on
+    QTest::addColumn<QString>("failure"); // before ": " and the path; empty: none
 
-    QTest::newRow("no file") << qint64{-1} << 4 << qint64{1} << 0;
-    QTest::newRow("empty") << qint64{0} << 4 << qint64{1} << 1;
-    QTest::newRow("too short for two") << qint64{11} << 4 << qint64{6} << 1;
-    QTest::newRow("by length") << qint64{11} << 8 << qint64{3} << 3;
-    QTest::newRow("no more than most") << qint64{11} << 4 << qint64{1} << 4;
-    QTest::newRow("a byte each") << qint64{5} << 8 << qint64{1} << 5;
-    QTest::newRow("several pieces each") << 3 * disk::PieceBytes + 7 << 3 << qint64{1} << 3;
+    const qint64 size = 2 * disk::PieceBytes + 7;
+    QTest::newRow("no file") << qint64{-1} << QString() << qint64{0} << QString();
+    QTest::newRow("empty") << qint64{0} << QString() << qint64{0} << QString();
+    QTest::newRow("several pieces") << size << QString() << size << QString();
+    // Another copy's append: read next time.
+    QTest::newRow("grows meanwhile") << size << "grow" << size << QString();
+    QTest::newRow("cut shorter meanwhile")
+        << size << "shorten" << disk::PieceBytes + 10 << "Cut shorter while read";
+    // Read on to the end through the one handle: the bytes are all the old file's, never
+    // the new one's, and the read says that they are no longer what the name holds.
+    QTest::newRow("replaced meanwhile") << size << "replace" << size << "Replaced while read";
+    QTest::newRow("removed meanwhile") << size << "remove" << size << "Removed while read";
 }
 
-// The stretches follow one another without a gap or a byte twice, each as long as the others
-// give or take a byte, and each stretch's pieces come in order.
-void TestDisk::readFileInStretches() {
+// The file is read through one handle, once, no further than the size it had when opened.
+void TestDisk::readFileInPieces() {
     QFETCH(qint64, size);
-    QFETCH(int, most);
-    QFETCH(qint64, leastBytes);
-    QFETCH(int, count);
-    const QString path = dir_.filePath("stretches.csv");
+    QFETCH(QString, change);
+    QFETCH(qint64, handed);
+    QFETCH(QString, failure);
+    const QTemporaryDir work;
+    const QString path = work.filePath("Sorobina-history.csv");
     QByteArray content;
     for (qint64 i = 0; i < size; ++i)
         content += char('a' + i % 23);
     if (size >= 0)
         QVERIFY(Put(path, content));
 
-    int splitInto = 0;
-    std::vector<QByteArray> stretches;
-    const Status s = disk::readFileInStretches(
-        path, most, leastBytes,
-        [&](int n) {
-            splitInto = n;
-            stretches.resize(std::size_t(n));
-        },
-        [&](int stretch, QByteArrayView piece) { stretches[std::size_t(stretch)] += piece; });
-    QVERIFY(s.ok());
-    QCOMPARE(splitInto, count);
-    QByteArray joined;
-    for (const QByteArray& stretch : stretches) {
-        QVERIFY(std::abs(stretch.size() - stretches.front().size()) <= 1);
-        joined += stretch;
-    }
-    QCOMPARE(joined, content);
+    QByteArray read;
+    qint64 largest = 0;
+    bool changed = false;
+    // Whether the name leads elsewhere, or nowhere, after a change that should make it so.
+    bool moved = true;
+    const auto changeFile = [&] {
+        changed = true;
+        if (change == "grow") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::Append));
+            QVERIFY(file.write("2026-12-20T09:41:07+09:00,normal\r\n") > 0);
+        } else if (change == "shorten") {
+            QVERIFY(QFile::resize(path, disk::PieceBytes + 10));
+        } else if (change == "replace") {
+            const QString other = work.filePath("other.csv");
+            QVERIFY(Put(other, QByteArray(size, 'Z')));
+            std::error_code error;
+            std::filesystem::rename(other.toStdWString(), path.toStdWString(), error);
+            moved = !error;
+        } else if (change == "remove") {
+            QFile::remove(path);
+            moved = !QFileInfo::exists(path);
+        }
+    };
+    const Status s = disk::readFileInPieces(path, [&](QByteArrayView piece) {
+        read += piece;
+        largest = std::max(largest, piece.size());
+        if (!changed)
+            changeFile();
+    });
+    // Where the system kept the name for the read, the read is whole and no failure.
+    if (NameChangesWhileOpen())
+        QVERIFY(moved);
+    if (!moved)
+        failure.clear();
+    QCOMPARE(s.error(),
+             failure.isEmpty() ? QString() : failure + ": " + QDir::toNativeSeparators(path));
+    QCOMPARE(read, content.first(handed));
+    QVERIFY(largest <= disk::PieceBytes);
 }
 
 void TestDisk::readLines_data() {
@@ -384,6 +416,10 @@ void TestDisk::twoSavesIntoOneFolderAtOnce() {
     // The first save's rename came last.
     QCOMPARE(Contents(path), first);
     QCOMPARE(Entries(work.path()), QStringList{"Sorobina.dat"});
+}
+
+void TestDisk::aNameTakenBeforeTheAppendIsAppendedTo() {
+    CheckANameTakenBeforeTheAppendIsAppendedTo();
 }
 
 void TestDisk::appendOnAFullDiskLeavesTheFileAsItWas_data() {

@@ -67,6 +67,8 @@ private slots:
     void listensInThePlayersOwnFolder();
     void aTakenNameLosesOnlyTheRaise();
     void secondStartRaisesTheFirstCopy();
+    void aHangUpIsNoAnswer();
+    void lockIsThePlayersAlone();
     void lockOfAKilledCopyIsTaken_data();
     void lockOfAKilledCopyIsTaken();
     void fullDisk_data();
@@ -109,6 +111,16 @@ void TestSingleCopy::secondStartRaisesTheFirstCopy() {
     QCOMPARE(second.claim(Patience, why), FolderClaim::Answered);
     QCOMPARE(first.line(), QByteArray("raised"));
     QCOMPARE(Entries(folders.app), QStringList{"Sorobina.lock"});
+}
+
+void TestSingleCopy::aHangUpIsNoAnswer() {
+    CheckAHangUpIsNoAnswer();
+}
+
+// Another user who could open the lock could hold it and keep the player's game from starting.
+void TestSingleCopy::lockIsThePlayersAlone() {
+    const CopyFolders folders;
+    CheckLockIsThePlayersAlone(folders.app, folders.run);
 }
 
 void TestSingleCopy::lockOfAKilledCopyIsTaken_data() {

@@ -13,7 +13,8 @@
 #                                --no-install-recommends into a copy of this system without
 #                                Qt's translations; PROBE run in its program folder there
 #                                gives Qt's texts in Japanese (as root, where a copy can be
-#                                made: an overlay of / in a mount namespace of its own)
+#                                made: an overlay of / in a mount namespace of its own, or
+#                                without one, as in a chroot, a copy with the files linked)
 #   runs PREFIX                  the installed game run through its launcher, closed by SIGTERM
 # Exits with 77 (skipped) when a tool it needs is missing.
 set -eu
@@ -258,9 +259,41 @@ cp /sorobina-test/qt_texts /usr/lib/sorobina/
 cd /
 QT_QPA_PLATFORM=offscreen /usr/lib/sorobina/qt_texts 2>/dev/null'
 
+# A copy of / in root, made without a mount namespace, for where none can be had (a chroot,
+# whose / is no mount point, or a container without the privilege): the system's configuration
+# and dpkg's and apt's state copied, its files linked. dpkg replaces a file by renaming a new one
+# into its place and removes one by unlinking it, and the triggers do not run, so no file that
+# the system's own links name is written. Fails, saying why, where no copy can be made.
+copy_root() { # root
+    mkdir -p "$1/proc" "$1/sys" "$1/dev" "$1/run" "$1/var" && chmod 1777 "$1/run" || return 1
+    mkdir -m 1777 "$1/tmp" || return 1
+    for name in bin sbin lib lib32 lib64 libx32 usr opt etc var; do
+        [ -e "/$name" ] || continue
+        if [ -L "/$name" ] || [ $name = etc ]; then
+            cp -a "/$name" "$1/$name" || return 1
+        elif [ $name = var ]; then
+            for entry in /var/*; do
+                case $entry in
+                /var/cache) cp -al "$entry" "$1$entry" 2>/dev/null || return 1 ;;
+                *) cp -a "$entry" "$1$entry" || return 1 ;;
+                esac
+            done
+        else
+            # Links cannot be made into another file system.
+            cp -al "/$name" "$1/$name" 2>/dev/null || return 1
+        fi
+    done
+    # apt makes its caches afresh.
+    rm -f "$1"/var/cache/apt/*.bin
+    # The device files that apt, dpkg and the shell open.
+    for node in null zero random urandom; do
+        cp -a "/dev/$node" "$1/dev/$node" 2>/dev/null || return 1
+    done
+}
+
 check_deb_qt_japanese() { # cpack build probe
     [ "$(id -u)" -eq 0 ] || skip "not root: no copy of the system to install into"
-    for tool in unshare chroot apt-get; do
+    for tool in chroot apt-get; do
         command -v "$tool" >/dev/null || skip "$tool not installed"
     done
     work=$(mktemp -d "${TMPDIR:-/tmp}/sorobina-deb-qt.XXXXXX")
@@ -272,19 +305,33 @@ check_deb_qt_japanese() { # cpack build probe
     cp "$3" "$work/upper/sorobina-test/qt_texts"
     printf '%s\n' "$install_without_recommends" >"$work/upper/sorobina-test/install"
     status=0
-    out=$(unshare --mount --propagation private sh -c '
-        mount -t overlay overlay -o "lowerdir=/,upperdir=$1/upper,workdir=$1/layer-work" \
-            "$1/root" 2>/dev/null || exit 77
-        mount -t proc proc "$1/root/proc" && mount --rbind /dev "$1/root/dev" &&
-            chroot "$1/root" sh /sorobina-test/install' sh "$work" 2>"$work/errors") || status=$?
-    [ $status -ne 77 ] || skip "no overlay of / can be mounted here"
+    # An overlay of / in a mount namespace of its own, where one can be had; a copy otherwise.
+    if command -v unshare >/dev/null && unshare --mount --propagation private true 2>/dev/null; then
+        how="an overlay of /"
+        out=$(unshare --mount --propagation private sh -c '
+            mount -t overlay overlay -o "lowerdir=/,upperdir=$1/upper,workdir=$1/layer-work" \
+                "$1/root" 2>/dev/null || exit 77
+            mount -t proc proc "$1/root/proc" && mount --rbind /dev "$1/root/dev" &&
+                chroot "$1/root" sh /sorobina-test/install' sh "$work" 2>"$work/errors") || status=$?
+    else
+        status=77
+    fi
+    if [ $status -eq 77 ]; then
+        how="a copy of / (no mount namespace or overlay here)"
+        status=0
+        rm -rf "$work/root"
+        copy_root "$work/root" ||
+            skip "no copy of / can be made in ${TMPDIR:-/tmp}: neither a mount namespace nor links to /usr from there, or no device files"
+        cp -a "$work/upper/sorobina-test" "$work/root/"
+        out=$(chroot "$work/root" sh /sorobina-test/install 2>"$work/errors") || status=$?
+    fi
     [ $status -eq 0 ] ||
-        fail "the package did not install with --no-install-recommends: $(cat "$work/errors")"
+        fail "the package did not install with --no-install-recommends into $how: $(cat "$work/errors")"
     [ "$out" = "$qt_japanese" ] || fail "Qt's texts of the installed package are
 $out
 instead of
 $qt_japanese"
-    echo "ok: installed with --no-install-recommends and no Qt translations, Qt's texts are Japanese"
+    echo "ok: installed with --no-install-recommends into $how and no Qt translations, Qt's texts are Japanese"
 }
 
 # Whether a child process has ended: gone, or left for sh to reap.

@@ -381,6 +381,8 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     state.settings.RangeIndex = 1;
+    // Looked at some days after the last run, when some of the pairs it made known are due.
+    host.clock = QDateTime(QDate(2026, 12, 27), QTime(20, 0), QTimeZone(9 * 3600));
     {
         History history(host, state, GameMode::Normal, 1, &entrance);
         shots.take(history, QStringLiteral("history"));

@@ -3,6 +3,7 @@
 #include "model/history_file.h"
 #include "model/history_summary.h"
 #include "support/disk_fixtures.h"
+#include "support/history_rows.h"
 #include "support/host_expectations.h"
 #include "support/test_files.h"
 

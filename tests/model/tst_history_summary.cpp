@@ -1,9 +1,12 @@
 #include "host/scripted_host.h"
 #include "model/history_summary.h"
+#include "support/history_rows.h"
+#include "support/memory.h"
 #include "support/test_files.h"
 
 #include <QTest>
 #include <algorithm>
+#include <filesystem>
 
 using namespace sorobina;
 using namespace sorobina::testing;
@@ -77,6 +80,17 @@ MapCell Cell(int first, int second, int asked, int wrong, bool lastWrong,
             asked == 0 ? PairClass::New : state};
 }
 
+// The day the tests' history is looked at, after all of Fixture's runs.
+const std::int32_t Today = DayNumber(QDate(2026, 12, 6));
+
+// The map on Today, without the next reviews, which pairClasses checks.
+std::vector<MapCell> Cells(const PairTable& table, std::uint8_t range) {
+    std::vector<MapCell> cells = MapCells(table, range, Today);
+    for (MapCell& cell : cells)
+        cell.nextReview = 0;
+    return cells;
+}
+
 const MapCell& At(const std::vector<MapCell>& cells, int first, int second) {
     return *std::find_if(cells.begin(), cells.end(),
                          [&](const MapCell& c) { return c.first == first && c.second == second; });
@@ -90,43 +104,6 @@ QByteArray Line(const char* started, const char* mode, int level, int question, 
            QByteArray::number(first + second) + ',' + QByteArray::number(first * second) + ',' +
            QByteArray::number(first) + ',' + QByteArray::number(second) + ',' +
            QByteArray::number(tenths) + ',' + QByteArray::number(wrong) + ',' + end + "\r\n";
-}
-
-// The bytes read in stretches cut at cuts, each by a reader of its own fed piece bytes at a
-// time, and joined in order as ReadHistory joins them.
-HistorySummary ReadStretches(const QByteArray& bytes, const std::vector<qsizetype>& cuts,
-                             qsizetype piece) {
-    std::vector<HistoryReader> readers(1);
-    qsizetype from = 0;
-    const auto feed = [&](qsizetype to) {
-        for (qsizetype at = from; at < to; at += piece)
-            readers.back().Feed(QByteArrayView(bytes).sliced(at, std::min(piece, to - at)));
-        from = to;
-    };
-    for (qsizetype cut : cuts) {
-        feed(cut);
-        readers.emplace_back(HistoryReader::InsideFile{});
-    }
-    feed(bytes.size());
-    for (std::size_t i = 1; i < readers.size(); ++i)
-        readers.front().Append(std::move(readers[i]));
-    return readers.front().Finish();
-}
-
-// Where a cut can fall that matters: at each line's start, one byte into it, inside its stamp,
-// in its middle and on its line end.
-std::vector<qsizetype> CutPlaces(const QByteArray& bytes) {
-    std::vector<qsizetype> places;
-    for (qsizetype start = 0; start < bytes.size();) {
-        qsizetype end = bytes.indexOf('\n', start);
-        if (end < 0)
-            end = bytes.size() - 1;
-        for (qsizetype at : {start, start + 1, start + 12, (start + end) / 2, end})
-            if (at > 0 && at < bytes.size() && (places.empty() || at > places.back()))
-                places.push_back(at);
-        start = end + 1;
-    }
-    return places;
 }
 
 } // namespace
@@ -146,9 +123,8 @@ private slots:
     void practiceRowsCountButMakeNoRun();
     void piecesMakeNoDifference_data();
     void piecesMakeNoDifference();
-    void stretchesMakeNoDifference_data();
-    void stretchesMakeNoDifference();
     void readsThroughTheHost();
+    void danglingLinkIsUnreadable();
     void aLongLineIsSkippedUnheld_data();
     void aLongLineIsSkippedUnheld();
 };
@@ -172,6 +148,13 @@ void TestHistorySummary::runs() {
     // Every run of the fixture is on range 1..9.
     for (std::uint8_t range : {0, 2, 6})
         QVERIFY(summary.runsOf(GameMode::Normal, 1, range).empty());
+
+    // An open run does not go on with the next question of another run started the same day.
+    const QByteArray sameDay =
+        QByteArray(HistoryHeader) +
+        Line("2026-12-01T20:00:00+09:00", "normal", 1, 1, 3, 4, 25, 0, "right") +
+        Line("2026-12-01T20:30:00+09:00", "normal", 1, 2, 1, 2, 575, 0, "timeover");
+    QVERIFY(Read(sameDay, sameDay.size()).runsOf(GameMode::Normal, 1, 1).empty());
 }
 
 void TestHistorySummary::plotPoints() {
@@ -193,7 +176,7 @@ void TestHistorySummary::mapCells() {
     const PairTable& pairs = summary.ranges[1];
 
     // Range 1..9: 45 pairs, by second number, then first, over every mode and level.
-    const std::vector<MapCell> cells = MapCells(pairs, 1);
+    const std::vector<MapCell> cells = Cells(pairs, 1);
     QCOMPARE(cells.size(), std::size_t{45});
     QCOMPARE(cells.front(), Cell(1, 1, 1, 2, true, std::nullopt));
     // Five Normal questions and the twenty of the cleared Contest run; the cut-off ones of
@@ -201,8 +184,9 @@ void TestHistorySummary::mapCells() {
     QCOMPARE(cells[1], Cell(1, 2, 22, 0, false, 10.0, PairClass::Known));
     QCOMPARE(cells[2], Cell(2, 2, 0, 0, false, std::nullopt));
     QCOMPARE(cells.back(), Cell(9, 9, 0, 0, false, std::nullopt));
-    // Times 30, 20, 40, 10, 50, 15: the last five are 20, 40, 10, 50, 15.
-    QCOMPARE(At(cells, 3, 4), Cell(3, 4, 6, 0, false, 20.0));
+    // Times 30, 20, 40, 10, 50, 15: the last five are 20, 40, 10, 50, 15. Asked on four days,
+    // Easy the last time: known.
+    QCOMPARE(At(cells, 3, 4), Cell(3, 4, 6, 0, false, 20.0, PairClass::Known));
     QCOMPARE(At(cells, 2, 9), Cell(2, 9, 1, 1, true, 50.0));
     // Right once in 7 seconds, then abandoned after a wrong answer.
     QCOMPARE(At(cells, 6, 7), Cell(6, 7, 2, 2, true, 70.0));
@@ -214,18 +198,18 @@ void TestHistorySummary::mapCells() {
 
     // Range 1..5 leaves 6 and 7 and the 9 out; range -5..5 has 0 and the negatives, but not
     // 0 and 0, which no battle asks.
-    const std::vector<MapCell> small = MapCells(summary.ranges[0], 0);
+    const std::vector<MapCell> small = Cells(summary.ranges[0], 0);
     QCOMPARE(small.size(), std::size_t{15});
     QVERIFY(
         std::none_of(small.begin(), small.end(), [](const MapCell& c) { return c.second > 5; }));
-    const std::vector<MapCell> signedRange = MapCells(summary.ranges[4], 4);
+    const std::vector<MapCell> signedRange = Cells(summary.ranges[4], 4);
     QCOMPARE(signedRange.size(), std::size_t{65});
     QCOMPARE(signedRange.front(), Cell(-5, -5, 0, 0, false, std::nullopt));
     QVERIFY(std::none_of(signedRange.begin(), signedRange.end(),
                          [](const MapCell& c) { return c.first == 0 && c.second == 0; }));
-    QVERIFY(MapCells(summary.ranges[0], 7).empty());
+    QVERIFY(Cells(summary.ranges[0], 7).empty());
 
-    QCOMPARE(CountClasses(cells), (ClassCounts{1, 7, 37}));
+    QCOMPARE(CountClasses(cells), (ClassCounts{2, 0, 6, 37}));
 
     // Even medians: the middle two of an even count.
     PairTable table;
@@ -234,12 +218,19 @@ void TestHistorySummary::mapCells() {
         p.times[p.timeCount++] = t;
         ++p.asked;
     }
-    QCOMPARE(MapCells(table, 0).front().medianTenths, 25.0);
+    QCOMPARE(Cells(table, 0).front().medianTenths, 25.0);
+    // Halfway between two times, a half tenth.
+    PairRecord& two = table.pair(1, 2);
+    for (int t : {20, 25}) {
+        two.times[two.timeCount++] = t;
+        ++two.asked;
+    }
+    QCOMPARE(Cells(table, 0)[1].medianTenths, 22.5);
 }
 
 void TestHistorySummary::slowestPairs() {
     const HistorySummary summary = Read(Fixture(), Fixture().size());
-    const std::vector<MapCell> cells = MapCells(summary.ranges[1], 1);
+    const std::vector<MapCell> cells = Cells(summary.ranges[1], 1);
     // Never answered right first (1 and 1, 1 and 5), then wrong the last time (6 and 7,
     // 2 and 9), then the slowest medians.
     QCOMPARE(
@@ -275,12 +266,12 @@ void TestHistorySummary::rangesAreKeptApart() {
              (std::vector<HistoryRun>{{Ms("2026-12-01T20:00:00+09:00"), 1}}));
     QCOMPARE(summary.runsOf(GameMode::Normal, 1, 3),
              (std::vector<HistoryRun>{{Ms("2026-12-02T20:00:00+09:00"), 2}}));
-    QCOMPARE(At(MapCells(summary.ranges[1], 1), 3, 4), Cell(3, 4, 1, 0, false, 25.0));
-    QCOMPARE(At(MapCells(summary.ranges[3], 3), 3, 4), Cell(3, 4, 1, 1, true, 80.0));
+    QCOMPARE(At(Cells(summary.ranges[1], 1), 3, 4), Cell(3, 4, 1, 0, false, 25.0));
+    QCOMPARE(At(Cells(summary.ranges[3], 3), 3, 4), Cell(3, 4, 1, 1, true, 80.0));
     // A pair of range 0..20 is not on range 1..9's map even where both have it.
-    QCOMPARE(At(MapCells(summary.ranges[1], 1), 1, 2).asked, 0);
+    QCOMPARE(At(Cells(summary.ranges[1], 1), 1, 2).asked, 0);
     // 0 and 0 is read, but no map or count shows it.
-    const std::vector<MapCell> cells = MapCells(summary.ranges[3], 3);
+    const std::vector<MapCell> cells = Cells(summary.ranges[3], 3);
     QCOMPARE(cells.size(), std::size_t{21 * 22 / 2 - 1});
     std::int64_t asked = 0;
     for (const MapCell& cell : cells)
@@ -302,6 +293,8 @@ void TestHistorySummary::askings_data() {
     QTest::newRow("中止") << Line(start, "normal", 2, 1, 3, 4, 3, 0, "abandoned") << false;
     QTest::newRow("中止 after a wrong answer")
         << Line(start, "survival", 1, 1, 3, 4, 3, 1, "abandoned") << true;
+    QTest::newRow("中止 in Survival")
+        << Line(start, "survival", 1, 1, 3, 4, 100, 0, "abandoned") << false;
     QTest::newRow("a Survival question out of time")
         << Line(start, "survival", 1, 1, 3, 4, 100, 0, "timeover") << true;
     QTest::newRow("the hour of a Contest run")
@@ -326,40 +319,84 @@ void TestHistorySummary::askings() {
 
 void TestHistorySummary::pairClasses_data() {
     QTest::addColumn<QByteArray>("lines"); // of the pair 3 and 4, in order
+    QTest::addColumn<QDate>("today");
     QTest::addColumn<PairClass>("state");
-    const char* start = "2026-12-01T20:00:00+09:00";
-    const auto right = [start](int tenths, int wrong = 0) {
-        return Line(start, "practice", 0, 1, 3, 4, tenths, wrong, "right");
+    QTest::addColumn<QDate>("nextReview"); // none when never asked
+    // A practice question on 3 and 4 on a day of December 2026, at 20:00 in Tokyo.
+    const auto on = [](int day, int tenths, int wrong = 0, const char* end = "right") {
+        const QByteArray start = QStringLiteral("2026-12-%1T20:00:00+09:00")
+                                     .arg(day, 2, 10, QLatin1Char('0'))
+                                     .toLatin1();
+        return Line(start.constData(), "practice", 0, 1, 3, 4, tenths, wrong, end);
     };
-    const QByteArray cutOff = Line(start, "normal", 1, 1, 3, 4, 5, 0, "timeover");
-    QTest::newRow("never shown") << QByteArray() << PairClass::New;
-    QTest::newRow("only cut off") << cutOff << PairClass::New;
-    QTest::newRow("once, at once") << right(10) << PairClass::NotYetKnown;
-    QTest::newRow("twice in 30") << right(30) + right(30) << PairClass::Known;
-    QTest::newRow("30, then 31") << right(30) + right(31) << PairClass::NotYetKnown;
-    QTest::newRow("31, then 30") << right(31) + right(30) << PairClass::NotYetKnown;
-    QTest::newRow("a wrong first try, then at once")
-        << right(20, 1) + right(20) << PairClass::NotYetKnown;
-    QTest::newRow("a wrong first try, then twice at once")
-        << right(20, 1) + right(20) + right(20) << PairClass::Known;
-    QTest::newRow("known, then cut off") << right(20) + right(20) + cutOff << PairClass::Known;
-    QTest::newRow("known, then wrong")
-        << right(20) + right(20) + Line(start, "practice", 0, 1, 3, 4, 90, 1, "abandoned")
-        << PairClass::NotYetKnown;
-    QTest::newRow("known, then out of time in Survival")
-        << right(20) + right(20) + Line(start, "survival", 1, 1, 3, 4, 100, 0, "timeover")
-        << PairClass::NotYetKnown;
-    QTest::newRow("in two modes") << Line(start, "contest", 2, 1, 3, 4, 25, 0, "right") +
-                                         Line(start, "survival", 3, 1, 3, 4, 12, 0, "right")
-                                  << PairClass::Known;
+    const auto date = [](int day) { return QDate(2026, 12, day); };
+    const QByteArray cutOff =
+        Line("2026-12-01T20:00:00+09:00", "normal", 1, 1, 3, 4, 5, 0, "timeover");
+    QTest::newRow("never shown") << QByteArray() << date(1) << PairClass::New << QDate();
+    QTest::newRow("only cut off") << cutOff << date(1) << PairClass::New << QDate();
+    // Good: S 2.3065 days.
+    QTest::newRow("Good once") << on(1, 30) << date(1) << PairClass::NotYetKnown << date(4);
+    QTest::newRow("Good twice on one day")
+        << on(1, 20) + on(1, 16) << date(1) << PairClass::NotYetKnown << date(4);
+    // Good, then Good the next day: S 7.3153, due 8 days after.
+    QTest::newRow("Good on two days")
+        << on(1, 20) + on(2, 20) << date(2) << PairClass::Known << date(10);
+    QTest::newRow("Good on two days, 7 days after")
+        << on(1, 20) + on(2, 20) << date(9) << PairClass::Known << date(10);
+    QTest::newRow("Good on two days, 8 days after")
+        << on(1, 20) + on(2, 20) << date(10) << PairClass::Due << date(10);
+    // Easy: S 8.2956 at once.
+    QTest::newRow("Easy once") << on(1, 15) << date(1) << PairClass::Known << date(10);
+    QTest::newRow("Easy once, 8 days after")
+        << on(1, 15) << date(9) << PairClass::Known << date(10);
+    QTest::newRow("Easy once, 9 days after") << on(1, 15) << date(10) << PairClass::Due << date(10);
+    // Hard, then Good: S 4.546, never known.
+    QTest::newRow("Hard, then Good")
+        << on(1, 31) + on(2, 30) << date(2) << PairClass::NotYetKnown << date(7);
+    QTest::newRow("Easy, then Hard")
+        << on(1, 15) + on(2, 31) << date(2) << PairClass::NotYetKnown << QDate();
+    QTest::newRow("a wrong first try")
+        << on(1, 10, 1) << date(1) << PairClass::NotYetKnown << date(2);
+    QTest::newRow("Easy, then wrong")
+        << on(1, 15) + on(2, 90, 1, "abandoned") << date(2) << PairClass::NotYetKnown << QDate();
+    QTest::newRow("Easy, then out of time in Survival")
+        << on(1, 15) + Line("2026-12-02T20:00:00+09:00", "survival", 1, 1, 3, 4, 100, 0, "timeover")
+        << date(2) << PairClass::NotYetKnown << QDate();
+    QTest::newRow("known, then cut off")
+        << on(1, 15) + cutOff << date(1) << PairClass::Known << date(10);
+    // A clock set back: no days since.
+    QTest::newRow("Easy, looked at the day before")
+        << on(2, 15) << date(1) << PairClass::Known << date(11);
+    // Days at the player's own clock: 23:30 in New York on 1 December is 2 December in Tokyo.
+    QTest::newRow("two offsets, one day")
+        << on(1, 20) + Line("2026-12-01T23:30:00-05:00", "practice", 0, 1, 3, 4, 20, 0, "right")
+        << date(1) << PairClass::NotYetKnown << date(4);
+    // The run's questions before it carry the asking past midnight.
+    QTest::newRow("past midnight within a run")
+        << on(1, 20) + Line("2026-12-01T23:59:55+09:00", "normal", 1, 1, 1, 2, 60, 0, "right") +
+               Line("2026-12-01T23:59:55+09:00", "normal", 1, 2, 3, 4, 20, 0, "right")
+        << date(2) << PairClass::Known << date(10);
+    QTest::newRow("before midnight within a run")
+        << on(1, 20) + Line("2026-12-01T23:59:55+09:00", "normal", 1, 1, 1, 2, 40, 0, "right") +
+               Line("2026-12-01T23:59:55+09:00", "normal", 1, 2, 3, 4, 20, 0, "right")
+        << date(2) << PairClass::NotYetKnown << date(4);
 }
 
 void TestHistorySummary::pairClasses() {
     QFETCH(QByteArray, lines);
+    QFETCH(QDate, today);
     QFETCH(PairClass, state);
+    QFETCH(QDate, nextReview);
     const HistorySummary summary = Read(lines, std::max<qsizetype>(1, lines.size()));
-    QCOMPARE(summary.ranges[1].pair(3, 4).Class(), state);
-    QCOMPARE(At(MapCells(summary.ranges[1], 1), 3, 4).state, state);
+    const PairRecord& pair = summary.ranges[1].pair(3, 4);
+    QCOMPARE(pair.Class(DayNumber(today)), state);
+    const MapCell cell = At(MapCells(summary.ranges[1], 1, DayNumber(today)), 3, 4);
+    QCOMPARE(cell.state, state);
+    if (nextReview.isValid())
+        QCOMPARE(QDate(1970, 1, 1).addDays(cell.nextReview), nextReview);
+    else if (pair.asked == 0)
+        QCOMPARE(cell.nextReview, 0);
+    QCOMPARE(CountClasses({cell}).due, state == PairClass::Due ? 1 : 0);
 }
 
 void TestHistorySummary::practiceRowsCountButMakeNoRun() {
@@ -377,7 +414,7 @@ void TestHistorySummary::practiceRowsCountButMakeNoRun() {
              (std::vector<HistoryRun>{{Ms("2026-12-02T20:00:00+09:00"), 0}}));
     for (const std::vector<HistoryRun>& runs : summary.runs)
         QVERIFY(runs.size() <= 1);
-    const std::vector<MapCell> cells = MapCells(summary.ranges[1], 1);
+    const std::vector<MapCell> cells = Cells(summary.ranges[1], 1);
     QCOMPARE(At(cells, 3, 4), Cell(3, 4, 1, 1, true, 50.0));
     QCOMPARE(At(cells, 5, 6).asked, 0);
 }
@@ -397,71 +434,8 @@ void TestHistorySummary::piecesMakeNoDifference() {
     for (std::size_t i = 0; i < whole.runs.size(); ++i)
         QCOMPARE(pieces.runs[i], whole.runs[i]);
     for (std::uint8_t range = 0; range < HistorySummary::Ranges; ++range)
-        QCOMPARE(MapCells(pieces.ranges[range], range), MapCells(whole.ranges[range], range));
-}
-
-void TestHistorySummary::stretchesMakeNoDifference_data() {
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<qsizetype>("piece");
-    // Cuts at every byte and two at every pair of line starts, else only at the places that
-    // matter.
-    QTest::addColumn<bool>("everyByte");
-    const char* start = "2026-12-06T20:00:00+09:00";
-    const char* later = "2026-12-06T21:00:00+09:00";
-    // Runs across every cut, a practice run among them, a pair known then wrong then known
-    // again, empty lines, a CR alone and a damaged line.
-    const QByteArray mixed =
-        Fixture() + Line(start, "practice", 0, 1, 3, 4, 12, 0, "right") +
-        Line(start, "practice", 0, 2, 3, 4, 20, 0, "right") + "\r\n\n\r" +
-        Line(start, "normal", 1, 1, 3, 4, 20, 0, "right") +
-        Line(start, "normal", 1, 2, 3, 4, 25, 2, "right") +
-        Line(start, "normal", 1, 3, 3, 4, 10, 0, "right") + "2026-12-06T20:00:00+09:00,norm\r\n" +
-        Line(start, "normal", 1, 4, 3, 4, 10, 0, "right") +
-        Line(start, "normal", 1, 5, 3, 4, 600, 0, "timeover") +
-        // A question missing: the run is lost, and so are the questions after the gap.
-        Line(later, "normal", 2, 1, 2, 4, 30, 0, "right") +
-        Line(later, "normal", 2, 2, 2, 5, 30, 0, "right") +
-        Line(later, "normal", 2, 4, 2, 6, 30, 0, "right") +
-        Line(later, "normal", 2, 3, 2, 7, 30, 0, "right") +
-        Line(later, "normal", 2, 4, 2, 8, 30, 0, "timeover") + ContestCleared();
-    QTest::newRow("whole pieces") << mixed << qsizetype{1 << 20} << true;
-    QTest::newRow("pieces of 5 bytes") << mixed << qsizetype{5} << false;
-    // A line over the cap across cuts, and a stretch inside it.
-    QTest::newRow("a long line") << ContestCleared() +
-                                        QByteArray(HistoryReader::MaxLine + 40, 'x') + "\r\n" +
-                                        ContestCleared()
-                                 << qsizetype{1000} << false;
-}
-
-// A file read in stretches side by side gives the summary of one read from start to end,
-// wherever the cuts fall: in a line, in a run, on a line end, two in one line.
-void TestHistorySummary::stretchesMakeNoDifference() {
-    QFETCH(QByteArray, bytes);
-    QFETCH(qsizetype, piece);
-    QFETCH(bool, everyByte);
-    const HistorySummary whole = Read(bytes, bytes.size());
-    const std::vector<qsizetype> places = CutPlaces(bytes);
-    if (everyByte) {
-        for (qsizetype cut = 1; cut < bytes.size(); ++cut)
-            QVERIFY2(ReadStretches(bytes, {cut}, piece) == whole, qPrintable(QString::number(cut)));
-    } else {
-        for (qsizetype cut : places)
-            QVERIFY2(ReadStretches(bytes, {cut}, piece) == whole, qPrintable(QString::number(cut)));
-    }
-    // Two cuts: a stretch that holds less than a line, or lines of one run or of several.
-    const auto two = [&](qsizetype a, qsizetype b) {
-        QVERIFY2(ReadStretches(bytes, {a, b}, piece) == whole,
-                 qPrintable(QStringLiteral("%1 %2").arg(a).arg(b)));
-    };
-    for (std::size_t i = 0; i < places.size(); ++i) {
-        for (std::size_t j = i + 1; j < std::min(places.size(), i + 6); ++j)
-            two(places[i], places[j]);
-    }
-    for (qsizetype a = bytes.indexOf('\n'); everyByte && a >= 0; a = bytes.indexOf('\n', a + 1)) {
-        for (qsizetype b = bytes.indexOf('\n', a + 1); b >= 0; b = bytes.indexOf('\n', b + 1))
-            two(a + 1, b + 1);
-    }
-    QVERIFY(ReadStretches(bytes, places, piece) == whole);
+        QCOMPARE(MapCells(pieces.ranges[range], range, Today),
+                 MapCells(whole.ranges[range], range, Today));
 }
 
 void TestHistorySummary::readsThroughTheHost() {
@@ -480,12 +454,6 @@ void TestHistorySummary::readsThroughTheHost() {
     QCOMPARE(summary.runsOf(GameMode::Normal, 1, 1).size(), std::size_t{4});
     // Joined as the game joins it, with "/" after the folder as the host reports it.
     QCOMPARE(host.journal.last(), "read " + work.path() + '/' + QLatin1String(HistoryFileName));
-    // Cut into stretches read on threads of their own, it says the same.
-    host.stretches = 7;
-    host.stretchBytes = 1;
-    HistorySummary stretched;
-    QVERIFY(ReadHistory(host, stretched).ok());
-    QVERIFY(stretched == summary);
 
     // A folder at the name is no history file.
     const WorkFolder other({QLatin1String(HistoryFileName)});
@@ -494,10 +462,31 @@ void TestHistorySummary::readsThroughTheHost() {
     QVERIFY(!ReadHistory(host, summary).ok());
     host.appFolder = work.path();
 
-    host.failNext(ScriptedHost::Op::ReadFileInStretches, QStringLiteral("I/O error"));
+    host.failNext(ScriptedHost::Op::ReadFileInPieces, QStringLiteral("I/O error"));
     const Status s = ReadHistory(host, summary);
     QCOMPARE(s.error(), QStringLiteral("I/O error"));
     QVERIFY(summary.runsOf(GameMode::Normal, 1, 1).empty());
+}
+
+// A link at the name whose target is gone is a history that cannot be read, said with its
+// reason, not one that is not there yet. Windows makes such a link only with a privilege: where
+// none can be made, there is nothing to check.
+void TestHistorySummary::danglingLinkIsUnreadable() {
+    const WorkFolder work;
+    QVERIFY(work.isValid());
+    std::error_code made;
+    std::filesystem::create_symlink(
+        std::filesystem::path(work.filePath(QStringLiteral("gone.csv")).toStdU16String()),
+        std::filesystem::path(work.filePath(QLatin1String(HistoryFileName)).toStdU16String()),
+        made);
+    if (made)
+        QSKIP("no symbolic link can be made here");
+    ScriptedHost host;
+    host.appFolder = work.path();
+    HistorySummary summary;
+    const Status s = ReadHistory(host, summary);
+    QVERIFY(!s.ok());
+    QVERIFY(!s.error().isEmpty());
 }
 
 void TestHistorySummary::aLongLineIsSkippedUnheld_data() {
@@ -522,12 +511,14 @@ void TestHistorySummary::aLongLineIsSkippedUnheld() {
     QFETCH(qsizetype, piece);
     QFETCH(std::size_t, runs);
     HistoryReader reader;
-    qsizetype held = 0;
+    const std::int64_t before = MemoryInUse();
+    std::int64_t most = 0;
     for (qsizetype at = 0; at < bytes.size(); at += piece) {
         reader.Feed(QByteArrayView(bytes).sliced(at, std::min(piece, bytes.size() - at)));
-        held = std::max(held, reader.held());
+        most = std::max(most, MemoryInUse() - before);
     }
-    QVERIFY2(held <= HistoryReader::MaxLine, qPrintable(QString::number(held)));
+    // Holding the line would take a mebibyte; the cap and the measure's grain stay far below.
+    QVERIFY2(most < 256 * 1024, qPrintable(QString::number(most)));
     const HistorySummary summary = reader.Finish();
     QCOMPARE(summary.skippedLines, 1);
     QCOMPARE(summary.runsOf(GameMode::Contest, 1, 1).size(), runs);

@@ -76,6 +76,11 @@ void TestPlotScale::scale_data() {
         << GameMode::Normal << std::vector<std::int32_t>{25} << 0 << Place::BelowBottom;
     QTest::newRow("Normal, from 0")
         << GameMode::Normal << std::vector<std::int32_t>{0, 0, 7} << 0 << Place::Inside;
+    QTest::newRow("Normal, every run 0")
+        << GameMode::Normal << std::vector<std::int32_t>{0, 0} << 0 << Place::Inside;
+    // 9 to 11 by 1: the top of the scale is a label too.
+    QTest::newRow("Normal, a label at the top")
+        << GameMode::Normal << std::vector<std::int32_t>{10} << 10 << Place::Inside;
     QTest::newRow("Survival") << GameMode::Survival << std::vector<std::int32_t>{1630, 2890, 455}
                               << 1500 << Place::Inside;
     QTest::newRow("no runs") << GameMode::Survival << std::vector<std::int32_t>{} << 1500

@@ -26,8 +26,10 @@ mkdir -m 700 "$work/run" "$work/cache"
 export XDG_RUNTIME_DIR=$work/run XDG_CACHE_HOME=$work/cache
 # A display number of its own: other suites start virtual displays at the same time.
 # shellcheck disable=SC2016  # the inner shell expands them
+# The launcher names its bus on the display it is given: on none here, as the test's display is
+# not up yet and any other one is not the test's; Qt asks the session bus.
 dbus-run-session -- bash -c '
-  "$0" --launch-immediately >/dev/null 2>&1 &
+  env -u DISPLAY "$0" --launch-immediately >/dev/null 2>&1 &
   bus=$!
   trap "kill $bus 2>/dev/null" EXIT
   # A loaded machine can take seconds to start the launcher: the program starts once it is up.

@@ -4,9 +4,7 @@
 #include "model/clock_text.h"
 #include "model/game_state.h"
 #include "model/record_table.h"
-#include "model/scoring.h"
 #include "screens/battle/clock_speech.h"
-#include "screens/battle/input.h"
 #include "screens/battle/live_label.h"
 #include "screens/battle/picture_box.h"
 #include "screens/battle/question.h"
@@ -18,6 +16,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QTimer>
+#include <array>
 
 namespace sorobina {
 
@@ -25,14 +24,18 @@ namespace {
 
 const QString MenuCaption = QString::fromUtf16(u"メニュー\u30D8");
 
-// The longest a Contest run may take, in tenths: one hour.
-constexpr std::int32_t ContestTimeLimit = 36000;
+// The mode line: 「ノーマルモード 1分」, 「サバイバルモード 20秒」, 「コンテストモード 20問」.
+QString ModeLine(GameMode mode, std::int32_t level) {
+    static constexpr std::array<const char16_t*, 3> lines = {
+        u"ノーマルモード %1分", u"サバイバルモード %1秒", u"コンテストモード %1問"};
+    return QString::fromUtf16(lines[static_cast<std::size_t>(mode)]).arg(LevelFigure(mode, level));
+}
 
 } // namespace
 
 Battle::Battle(Host& host, GameState& state, QWidget& titleScreen)
-    : host_(host), state_(state), titleScreen_(titleScreen), newRecord_(host, state),
-      speaker_(*this) {
+    : host_(host), state_(state), titleScreen_(titleScreen), run_(host, state),
+      newRecord_(host, state), speaker_(*this) {
     setObjectName(QStringLiteral("Battle"));
     setWindowTitle(QStringLiteral("Sorobina For Windows"));
     MakeQuizControls(*this, u"得点");
@@ -51,15 +54,13 @@ Battle::Battle(Host& host, GameState& state, QWidget& titleScreen)
 Battle::~Battle() = default;
 
 void Battle::StartBattle(GameMode mode) {
-    BattleState& b = state_.battle;
-    const Settings& s = state_.settings;
+    const BattleState& b = state_.battle;
     // Ready by the first question's beep, three seconds on.
     host_.prepareBeep();
 
-    b.Mode = mode;
-    b.Input.clear();
+    run_.Start(mode);
     ShowAnswer(b.Input);
-    ShowScore(0);
+    ShowScore(b.Score);
     SetComCaption(AbortCaption);
     SetComReachable(false);
 
@@ -71,39 +72,17 @@ void Battle::StartBattle(GameMode mode) {
     show();
     titleScreen_.hide();
 
-    b.Phase = BattlePhase::Three;
     Label3->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label3->setText(QStringLiteral("3"));
+    Label3->setText(QString::number(static_cast<std::int16_t>(b.Phase)));
     SetTimeBar(TimeBarFullTwips);
     Label7->clear();
 
-    const NumberRange& range = NumberRanges[s.RangeIndex];
-    b.Low = range.Low;
-    b.High = range.High;
-
-    switch (mode) {
-    case GameMode::Normal:
-        b.Limit = static_cast<std::int16_t>(s.NormalLevel * 600);
-        b.Clock = b.Limit;
-        b.Level = static_cast<std::uint8_t>(s.NormalLevel);
-        Label2->setText(QStringLiteral("ノーマルモード %1分").arg(s.NormalLevel));
+    Label2->setText(ModeLine(mode, b.Level));
+    if (mode == GameMode::Contest)
+        Label5->setText(ClockText(b.Clock));
+    else
         Label5->clear();
-        break;
-    case GameMode::Survival:
-        b.Limit = static_cast<std::int16_t>(s.SurvivalLevel * 100);
-        b.Level = static_cast<std::uint8_t>(s.SurvivalLevel);
-        Label2->setText(QStringLiteral("サバイバルモード %1秒").arg(s.SurvivalLevel * 10));
-        Label5->clear();
-        break;
-    case GameMode::Contest:
-        b.Clock = 0;
-        b.Level = static_cast<std::uint8_t>(s.ContestLevel);
-        Label2->setText(QStringLiteral("コンテストモード %1問").arg(s.ContestLevel * 20));
-        Label5->setText(ClockText(0));
-        break;
-    }
 
-    log_.Start(HistoryTimeStamp(host_.localTime()), mode, b.Level, s.RangeIndex);
     speaker_.say(Label2->text());
     speaker_.say(Label3->text());
 
@@ -119,62 +98,44 @@ void Battle::SetTick(std::int16_t interval) {
 }
 
 void Battle::ShowScore(std::int32_t score) {
-    state_.battle.Score = score;
     const QString unit =
         state_.battle.Mode == GameMode::Survival ? QString() : QStringLiteral("問");
     Label8->setText(QString::number(score) + unit);
 }
 
 void Battle::NextQuestion() {
-    BattleState& b = state_.battle;
-    b.PrevFirst = b.First;
-    b.PrevSecond = b.Second;
-    do {
-        b.First = RandomBetween(host_, b.Low, b.High);
-        b.Second = RandomBetween(host_, b.Low, b.High);
-    } while (!PairAllowed(b.First, b.Second, b.PrevFirst, b.PrevSecond, b.Mode));
+    const BattleState& b = state_.battle;
+    run_.NextQuestion();
     Label3->setText(QuestionText(b.First, b.Second));
     speaker_.say(Label3->text());
-    log_.Ask(b.First, b.Second);
-    if (b.Mode == GameMode::Survival)
-        b.Clock = b.Limit;
     host_.beep();
 }
 
 void Battle::Timer1Tick() {
-    BattleState& b = state_.battle;
-    switch (b.Phase) {
-    case BattlePhase::Idle:
+    const BattleState& b = state_.battle;
+    const TickResult result = run_.Tick();
+    switch (result) {
+    case TickResult::Idle:
         return;
-    case BattlePhase::Three:
-    case BattlePhase::Two:
-        b.Phase = static_cast<BattlePhase>(static_cast<std::int16_t>(b.Phase) - 1);
+    case TickResult::Counted:
         Label3->setText(QString::number(static_cast<std::int16_t>(b.Phase)));
         speaker_.say(Label3->text());
         break;
-    case BattlePhase::One:
-        b.Phase = BattlePhase::Running;
+    case TickResult::Begun:
         NextQuestion();
         Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         SetTick(100);
         break;
-    case BattlePhase::Running:
-        log_.Tick();
-        if (b.Mode == GameMode::Contest) {
-            ++b.Clock;
+    case TickResult::Clocked:
+    case TickResult::RanOut:
+        if (b.Mode == GameMode::Contest)
             Label5->setText(ClockText(b.Clock));
-            if (b.Clock >= ContestTimeLimit) {
-                EndBattle(EndReason::TimeOver);
-                return;
-            }
-        } else {
-            --b.Clock;
-            if (b.Clock <= 0) {
-                EndBattle(EndReason::TimeOver);
-                return;
-            }
-            SetTimeBar(TimeBarTwips(b.Clock, b.Limit));
+        if (result == TickResult::RanOut) {
+            EndBattle(EndReason::TimeOver);
+            return;
         }
+        if (b.Mode != GameMode::Contest)
+            SetTimeBar(TimeBarTwips(b.Clock, b.Limit));
         speaker_.say(ClockPoint(b.Mode, b.Clock));
         break;
     }
@@ -182,32 +143,28 @@ void Battle::Timer1Tick() {
 }
 
 void Battle::CommKeyPress(std::int16_t code) {
-    BattleState& b = state_.battle;
-    if (b.Phase != BattlePhase::Running)
+    const BattleState& b = state_.battle;
+    if (!run_.takesKeys())
         return;
-    switch (TypeKey(b.Input, code, host_, speaker_)) {
+    switch (ShowKey(run_.Key(code), host_)) {
     case KeyResult::TooLong:
         return;
     case KeyResult::Refused:
     case KeyResult::Edited:
         break;
     case KeyResult::Judge: {
-        const bool right = IsRightAnswer(b.Input, b.First, b.Second);
-        b.Input.clear();
-        if (!right) {
-            log_.Wrong();
+        const Verdict verdict = run_.Judge();
+        if (verdict == Verdict::Wrong) {
             Label7->setText(QStringLiteral("間違い..."));
             speaker_.say(Label7->text());
             break;
         }
-        log_.Right();
         Label7->setText(QStringLiteral("正解！"));
-        ShowScore(b.Mode == GameMode::Survival ? b.Score + SurvivalPoints(b.Clock, b.Limit)
-                                               : b.Score + 1);
+        ShowScore(b.Score);
         speaker_.say(Label7->text());
         speaker_.say(ScoreLine());
         // The last answer stays on the input line once the run is cleared.
-        if (b.Mode == GameMode::Contest && b.Score >= state_.settings.ContestLevel * 20) {
+        if (verdict == Verdict::Cleared) {
             EndBattle(EndReason::Cleared);
             return;
         }
@@ -219,15 +176,9 @@ void Battle::CommKeyPress(std::int16_t code) {
 }
 
 void Battle::EndBattle(EndReason reason) {
-    BattleState& b = state_.battle;
-    b.Phase = BattlePhase::Idle;
+    const BattleState& b = state_.battle;
+    run_.End(reason);
     SetTick(0);
-    if (reason != EndReason::Aborted) {
-        const bool ranOut =
-            b.Mode == GameMode::Contest ? b.Clock >= ContestTimeLimit : b.Clock <= 0;
-        RecordRun(host_, log_.Finish(ranOut ? QuestionEnd::TimeOver : QuestionEnd::Abandoned),
-                  state_.historyFailures);
-    }
 
     switch (reason) {
     case EndReason::Cleared:
@@ -248,14 +199,14 @@ void Battle::EndBattle(EndReason reason) {
     }
 
     if (reason != EndReason::Aborted) {
-        if (b.Mode == GameMode::Contest)
-            b.Score = b.Clock;
-        const std::int32_t rank = RankOf(state_.records, b.Score, b.Mode, b.Level);
+        const std::int32_t rank = run_.Rank();
         if (rank <= RecordTable::Ranks) {
             host_.message(QStringLiteral("新記録達成！%1位").arg(rank), MessageIcon::None,
                           MessageButtons::Ok);
             Label7->setText(QStringLiteral("新記録達成！"));
-            newRecord_.Enter(rank, *this);
+            newRecord_.AskName(*this);
+            run_.Insert(rank);
+            newRecord_.ShowList(*this);
         }
     }
 
@@ -265,8 +216,7 @@ void Battle::EndBattle(EndReason reason) {
 
 void Battle::ComClick() {
     if (Com->text() == AbortCaption) {
-        EndBattle(state_.battle.Mode == GameMode::Contest ? EndReason::Aborted
-                                                          : EndReason::TimeOver);
+        EndBattle(run_.AbortReason());
         return;
     }
     SetComCaption(AbortCaption);
@@ -294,11 +244,7 @@ void Battle::changeEvent(QEvent* event) {
 
 QString Battle::Reading() const {
     const BattleState& b = state_.battle;
-    // A Survival question's clock starts with the question.
-    const bool counting = b.Phase != BattlePhase::Running && b.Phase != BattlePhase::Idle;
-    return ScreenReading(
-        b.Input,
-        ClockReading(b.Mode, b.Mode == GameMode::Survival && counting ? b.Limit : b.Clock));
+    return ScreenReading(b.Input, ClockReading(b.Mode, run_.clock()));
 }
 
 void Battle::SetTimeBar(float twips) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/battle_log.h"
+#include "model/battle_run.h"
 #include "model/game_mode.h"
 #include "screens/battle/new_record.h"
 #include "screens/battle/quiz_look.h"
@@ -16,14 +16,8 @@ namespace sorobina {
 class Host;
 struct GameState;
 
-// How a run ends.
-enum class EndReason : std::uint8_t {
-    Cleared = 0,  // the last Contest question answered right
-    TimeOver = 1, // the clock ran out, or a Normal or Survival run aborted
-    Aborted = 2,  // a Contest run aborted: not ranked
-};
-
-// The quiz screen. Created with the title screen and only shown and hidden afterwards.
+// The quiz screen, which shows a BattleRun. Created with the title screen and only shown and
+// hidden afterwards.
 class Battle : public QWidget, public QuizControls {
     Q_OBJECT
 public:
@@ -35,6 +29,7 @@ public:
 
     // Restarts the quiz timer with interval milliseconds; 0 leaves it stopped.
     void SetTick(std::int16_t interval);
+    // Shows score on the score line, with the unit of the run's mode.
     void ShowScore(std::int32_t score);
     // Draws and shows the next question, never the one just before in either order.
     void NextQuestion();
@@ -61,9 +56,9 @@ private:
     Host& host_;
     GameState& state_;
     QWidget& titleScreen_;
+    BattleRun run_;
     NewRecordSteps newRecord_;
     Speaker speaker_;
-    BattleLog log_;
     bool placed_ = false;
 };
 

@@ -9,8 +9,6 @@ namespace sorobina {
 namespace {
 
 constexpr std::int32_t Minute = 600;
-// A Contest run ends at an hour taken.
-constexpr std::int32_t ContestEnd = 60 * Minute;
 
 } // namespace
 
@@ -24,9 +22,8 @@ QString ClockPoint(GameMode mode, std::int32_t clock) {
             return QStringLiteral("残り 5秒");
         return clock > 0 && clock < 50 && clock % 10 == 0 ? QString::number(clock / 10) : QString();
     case GameMode::Contest:
-        return clock > 0 && clock < ContestEnd && clock % Minute == 0
-                   ? QStringLiteral("%1分経過").arg(clock / Minute)
-                   : QString();
+        return clock > 0 && clock % Minute == 0 ? QStringLiteral("%1分経過").arg(clock / Minute)
+                                                : QString();
     }
     return QString();
 }

@@ -7,10 +7,10 @@
 
 namespace sorobina {
 
-// What the quiz says of its clock at the tick that brought it to clock (tenths left in Normal
-// and Survival, tenths taken in Contest): each whole minute left in Normal, the last five
-// seconds of a Survival question, each whole minute taken in Contest; nothing at other ticks,
-// and nothing at the tick that ends the run.
+// What the quiz says of its clock at a tick that brought it to clock and left the run going
+// (tenths left in Normal and Survival, tenths taken in Contest): each whole minute left in
+// Normal, the last five seconds of a Survival question, each whole minute taken in Contest;
+// nothing at other ticks.
 QString ClockPoint(GameMode mode, std::int32_t clock);
 
 // The clock as a screen reader reads it on request: the time left in Normal and Survival, to

@@ -10,22 +10,4 @@ namespace sorobina {
 // one-ASCII-character text its code, any other text -1; nothing for keys without text.
 std::optional<std::int16_t> KeyCode(int key, const QString& text);
 
-// The longest answer line.
-inline constexpr int AnswerLength = 9;
-
-enum class KeyResult : std::uint8_t {
-    Edited,  // the line may have changed; redraw it
-    Refused, // beep; the line is unchanged but redrawn
-    TooLong, // beep; the line is full and not redrawn
-    Judge,   // Enter: judge the line
-};
-
-// Applies one key code to the answer line under the answer grammar: digits, "-" at the start
-// of a number, one "と" between the numbers, no "-0", nothing after a lone leading "0".
-KeyResult EditAnswer(QString& input, std::int16_t code);
-
-// Whether the line names first and second in either order: the parts around "と" read as
-// whole numbers (an empty part or a lone "-" reads 0) give the same sum and product.
-bool IsRightAnswer(const QString& input, std::int16_t first, std::int16_t second);
-
 } // namespace sorobina

@@ -1,6 +1,7 @@
 #include "screens/battle/live_label.h"
 
 #include "screens/accessible.h"
+#include "screens/speaker.h"
 
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
@@ -26,7 +27,9 @@ public:
         const QString shown = label()->isBar()
                                   ? QStringLiteral("残り %1%").arg(label()->barPercent())
                                   : label()->liveText();
-        return shown.isEmpty() ? label()->what() : label()->what() + QLatin1Char(' ') + shown;
+        // Read as words, as the speaker says its lines.
+        return shown.isEmpty() ? label()->what()
+                               : label()->what() + QLatin1Char(' ') + Speaker::Spoken(shown);
     }
 
     void* interface_cast(QAccessible::InterfaceType t) override {

@@ -2,6 +2,7 @@
 
 #include "screens/accessible.h"
 #include "screens/battle/input.h"
+#include "screens/speaker.h"
 
 #include <QAccessibleWidget>
 #include <QKeyEvent>
@@ -16,7 +17,7 @@ public:
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Description)
-            return static_cast<PictureBox*>(widget())->reading();
+            return Speaker::Spoken(static_cast<PictureBox*>(widget())->reading());
         return QAccessibleWidget::text(t);
     }
 };

@@ -20,7 +20,7 @@ public:
 
     // What a screen reader reads after the strip's name when it reads the strip (on focus,
     // and at its where-am-I command): asked afresh each time, so it follows the screen without
-    // being told of each change.
+    // being told of each change. It is read as words, as the speaker says its lines.
     void setReading(std::function<QString()> reading) { reading_ = std::move(reading); }
     QString reading() const { return reading_ ? reading_() : QString(); }
 

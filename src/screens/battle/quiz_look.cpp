@@ -4,7 +4,6 @@
 #include "screens/battle/picture_box.h"
 #include "screens/battle/time_bar.h"
 #include "screens/label_button.h"
-#include "screens/speaker.h"
 
 namespace sorobina {
 
@@ -24,11 +23,6 @@ Label* Style(Label* label, const char* name, QRect geometry, qreal points, Qt::A
 // The answer line as a screen reader reads it on request: 「答え 3と4」, 「答え なし」.
 QString AnswerReading(const QString& input) {
     return QStringLiteral("答え ") + (input.isEmpty() ? QStringLiteral("なし") : input);
-}
-
-// The answer line as it is spoken at each change: what is typed, or 「答え なし」.
-QString AnswerSaid(const QString& input) {
-    return input.isEmpty() ? AnswerReading(input) : input;
 }
 
 } // namespace
@@ -88,14 +82,10 @@ void QuizControls::MakeQuizControls(QWidget& screen, const char16_t* scoreName) 
     Com->setCursor(Qt::PointingHandCursor);
 }
 
-KeyResult QuizControls::TypeKey(QString& input, std::int16_t code, Host& host, Speaker& speaker) {
+KeyResult QuizControls::ShowKey(KeyResult result, Host& host) {
     Label7->clear();
-    const QString before = input;
-    const KeyResult result = EditAnswer(input, code);
     if (result == KeyResult::TooLong || result == KeyResult::Refused)
         host.beep();
-    else if (result == KeyResult::Edited && input != before)
-        speaker.say(AnswerSaid(input));
     return result;
 }
 

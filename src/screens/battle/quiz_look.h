@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/battle/input.h"
+#include "model/answer.h"
 #include "screens/battle/live_label.h"
 #include "screens/battle/picture_box.h"
 #include "screens/label_button.h"
@@ -15,7 +15,6 @@
 namespace sorobina {
 
 class Host;
-class Speaker;
 
 // A label of a quiz-like screen that a screen reader reads as what it is and the text it shows:
 // its name, place, font size, alignment and back colour.
@@ -45,10 +44,11 @@ struct QuizControls {
     // Gives screen the quiz screen's size and colour and makes the controls on it, Com reading
     // AbortCaption; Label8 is read as scoreName.
     void MakeQuizControls(QWidget& screen, const char16_t* scoreName);
-    // Applies a typed key to the answer line input as the quiz does: clears the verdict, beeps
-    // at a refused key or one past a full line, and says the line when it has changed. Enter
-    // (Judge) is left to the screen.
-    KeyResult TypeKey(QString& input, std::int16_t code, Host& host, Speaker& speaker);
+    // Shows what a typed key did to the answer line as the quiz does: clears the verdict and
+    // beeps at a refused key or one past a full line; gives result back. Enter (Judge) is left
+    // to the screen. The key is not said: a screen reader echoes keys as its player has chosen,
+    // and a line said as well would be heard after each of them; its where-am-I reads the line.
+    KeyResult ShowKey(KeyResult result, Host& host);
     // Shows input on the answer line, with its caret.
     void ShowAnswer(const QString& input);
     // Com's caption, which is also its name to a screen reader.

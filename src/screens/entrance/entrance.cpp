@@ -11,12 +11,11 @@
 
 #include <QCloseEvent>
 #include <QIcon>
-#include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
-#include <QResource>
 #include <QScopedValueRollback>
 #include <QTimer>
 
@@ -33,24 +32,16 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QRect 
     return label;
 }
 
-// The pixels of sorobina.png as its reader gives them (resources/icon-pixels.py), taken as
-// they are: a PNG would bring in the PNG library and its inflating before the first paint.
-QIcon WindowIcon() {
-    constexpr int side = 64;
-    const QResource pixels(QStringLiteral(":/sorobina.rgba64"));
-    if (pixels.size() != side * side * 8)
-        return {};
-    const QImage image(pixels.data(), side, side, side * 8, QImage::Format_RGBA64);
-    return QIcon(QPixmap::fromImage(image));
-}
-
 } // namespace
 
 Entrance::Entrance(Host& host, GameState& state)
     : host_(host), state_(state), battle_(host, state, *this) {
     setObjectName(QStringLiteral("Entrance"));
     setWindowTitle(QStringLiteral("Sorobina For Windows"));
-    setWindowIcon(WindowIcon());
+    // Named as PNG, so the reader does not load every image plugin to ask which one reads it.
+    QImageReader icon(QStringLiteral(":/sorobina.png"), "png");
+    icon.setAutoDetectImageFormat(false);
+    setWindowIcon(QIcon(QPixmap::fromImage(icon.read())));
     MakeFixedWindow(*this, 6615, 5895);
     SetBackColor(*this, QColor(192, 192, 255));
 

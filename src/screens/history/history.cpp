@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <array>
 
 namespace sorobina {
@@ -30,12 +31,15 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const char16_t* accessibleN
 QString ListName(GameMode mode, int level) {
     static constexpr std::array<const char16_t*, 3> modes = {u"ノーマル", u"サバイバル",
                                                              u"コンテスト"};
-    static constexpr std::array<int, 3> steps = {1, 10, 20};
     static constexpr std::array<const char16_t*, 3> units = {u"分モード", u"秒モード", u"問モード"};
     const auto m = static_cast<std::size_t>(mode);
-    return QString::fromUtf16(modes[m]) + QLatin1Char(' ') + QString::number(level * steps[m]) +
-           QString::fromUtf16(units[m]);
+    return QString::fromUtf16(modes[m]) + QLatin1Char(' ') +
+           QString::number(LevelFigure(mode, level)) + QString::fromUtf16(units[m]);
 }
+
+// Where the notes stand alone, and where they stand below the due reviews.
+const QRect NotesAlone = TwipsRect(240, 5340, 2055, 600);
+const QRect NotesBelow = TwipsRect(240, 5700, 2055, 300);
 
 // The mark of a pair whose last asking had a wrong answer, as the map shows it.
 const QString WrongMark = QStringLiteral("■");
@@ -56,6 +60,30 @@ QString SlowestText(const std::vector<MapCell>& slowest) {
             text += QLatin1Char(' ') + WrongMark;
     }
     return text;
+}
+
+// The slowest pairs as they are spoken: 「遅いペア 3と4 9.9 秒 前回誤答、5と6 未正解」.
+QString SlowestSpoken(const std::vector<MapCell>& slowest) {
+    if (slowest.empty())
+        return QStringLiteral("遅いペア まだありません");
+    QStringList pairs;
+    for (const MapCell& cell : slowest) {
+        QString pair = QStringLiteral("%1と%2 ").arg(cell.first).arg(cell.second);
+        if (!cell.medianTenths) {
+            pairs << pair + QStringLiteral("未正解");
+            continue;
+        }
+        pair += QString::number(*cell.medianTenths / 10.0, 'f', 1) + QStringLiteral(" 秒");
+        if (cell.lastWrong)
+            pair += QStringLiteral(" 前回誤答");
+        pairs << pair;
+    }
+    return QStringLiteral("遅いペア ") + pairs.join(QStringLiteral("、"));
+}
+
+// A label's lines as one spoken line.
+QString OneLine(const QLabel& label, const QString& between) {
+    return label.text().split(QLatin1Char('\n'), Qt::SkipEmptyParts).join(between);
 }
 
 } // namespace
@@ -97,8 +125,21 @@ History::History(Host& host, GameState& state, GameMode mode, int level, QWidget
     Label2 = MakeLabel(this, "Label2", u"遅いペア", TwipsRect(4320, 2760, 2295, 1380), 10);
     Label3 = MakeLabel(this, "Label3", u"件数", TwipsRect(4320, 4200, 2295, 1140), 10);
 
-    Label4 = MakeLabel(this, "Label4", u"お知らせ", TwipsRect(240, 5340, 2055, 600), 9);
+    // The notices wrap at the area's width and scroll within it, so that each of them can be
+    // seen however long they are (a time and a file name do not break).
+    Notes = new QScrollArea(this);
+    Notes->setObjectName(QStringLiteral("Notes"));
+    Notes->setAccessibleName(QStringLiteral("お知らせ"));
+    Notes->setGeometry(NotesAlone);
+    Notes->setFrameShape(QFrame::NoFrame);
+    Notes->setFocusPolicy(Qt::NoFocus);
+    Notes->setWidgetResizable(true);
+    Notes->setBackgroundRole(QPalette::Window);
+    Label4 = MakeLabel(Notes, "Label4", u"お知らせ", TwipsRect(0, 0, 2055, 600), 9);
     SetForeColor(*Label4, QColor(255, 0, 0));
+    Notes->setWidget(Label4);
+    Label6 = MakeLabel(this, "Label6", u"今日の復習", TwipsRect(240, 5400, 2055, 495), 11);
+    Label6->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     Renshu = MakePushButton(this, QStringLiteral("Renshu"), QStringLiteral("苦手を練習"),
                             TwipsRect(2400, 5400, 2055, 495));
@@ -108,6 +149,8 @@ History::History(Host& host, GameState& state, GameMode mode, int level, QWidget
     Closer = MakePushButton(this, QStringLiteral("Closer"), QStringLiteral("閉じる"),
                             TwipsRect(4560, 5400, 2055, 495));
     connect(Closer, &QPushButton::clicked, this, &History::CloserClick);
+
+    connect(Map1, &PairMap::cellChosen, &speaker_, &Speaker::say);
 
     // A screen reader starts with the heading: it is the window's description, and the focus
     // starts beside it, on the drop-down that chooses what it names.
@@ -120,6 +163,7 @@ History::History(Host& host, GameState& state, GameMode mode, int level, QWidget
 }
 
 void History::Reload() {
+    today_ = DayNumber(host_.localTime().date());
     read_ = sorobina::ReadHistory(host_, summary_);
     failures_ += state_.historyFailures;
     state_.historyFailures.clear();
@@ -128,12 +172,12 @@ void History::Reload() {
 
 void History::ShowRange() {
     points = PlotPoints(summary_.runsOf(mode_, level_, range_), mode_);
-    cells = MapCells(summary_.ranges[range_], range_);
+    cells = MapCells(summary_.ranges[range_], range_, today_);
     slowest = SlowestPairs(cells, 5);
     classes = CountClasses(cells);
 
     Label1->setText(ListName(mode_, level_) + QStringLiteral("　範囲 ") + RangeText(range_));
-    setAccessibleDescription(Label1->text());
+    setAccessibleDescription(Speaker::Spoken(Label1->text()));
     Plot1->setRuns(points, mode_, state_.records.at(mode_, level_, RecordTable::Ranks).Score);
     Map1->setCells(cells, range_);
     Label2->setText(SlowestText(slowest));
@@ -141,12 +185,14 @@ void History::ShowRange() {
     std::int64_t questions = 0;
     for (const MapCell& cell : cells)
         questions += cell.asked;
-    QString counts = QStringLiteral("対局 %1 回\n問題 %2 問\n覚えた %3・まだ %4\n未出題 %5")
-                         .arg(points.size())
-                         .arg(questions)
-                         .arg(classes.known)
-                         .arg(classes.notYetKnown)
-                         .arg(classes.fresh);
+    QString counts =
+        QStringLiteral("対局 %1 回\n問題 %2 問\n覚えた %3・復習 %4\nまだ %5・未出題 %6")
+            .arg(points.size())
+            .arg(questions)
+            .arg(classes.known)
+            .arg(classes.due)
+            .arg(classes.notYetKnown)
+            .arg(classes.fresh);
     if (summary_.skippedLines > 0)
         counts += QStringLiteral("\n読めない行 %1").arg(summary_.skippedLines);
     Label3->setText(counts);
@@ -157,9 +203,29 @@ void History::ShowRange() {
                           .arg(QLatin1String(HistoryFileName), read_.error()));
     Label4->setText(notes.join(QLatin1Char('\n')));
     Label4->setToolTip(Label4->text());
+    Label6->setText(classes.due > 0 ? QStringLiteral("今日の復習 %1 組").arg(classes.due)
+                                    : QString());
+    Label6->setVisible(classes.due > 0);
+    Notes->setGeometry(classes.due > 0 ? NotesBelow : NotesAlone);
+    Renshu->setAccessibleDescription(Label6->text());
 
-    for (QLabel* label : {Label1, Label2, Label3, Label4, Label5})
+    for (QLabel* label : {Label1, Label2, Label3, Label4, Label5, Label6})
         label->setAccessibleDescription(label->text());
+    // The screen reader says the window with its description, the heading, as it opens, then
+    // the drop-down that has the focus with its description: the range it shows (which it
+    // leaves out) and the figures. It reads them again at its where-am-I there.
+    Combo1->setAccessibleDescription(
+        Speaker::Spoken(RangeText(range_) + QLatin1Char(' ') + Reading()));
+}
+
+QString History::Reading() const {
+    QStringList parts = {QStringLiteral("成績の推移 ") + Plot1->accessibleDescription(),
+                         SlowestSpoken(slowest), OneLine(*Label3, QStringLiteral("、"))};
+    if (!Label6->text().isEmpty())
+        parts << Label6->text();
+    if (!Label4->text().isEmpty())
+        parts << QStringLiteral("お知らせ ") + OneLine(*Label4, QStringLiteral(" "));
+    return parts.join(QLatin1Char(' '));
 }
 
 void History::Combo1Change(int index) {
@@ -168,12 +234,15 @@ void History::Combo1Change(int index) {
     range_ = static_cast<std::uint8_t>(index);
     Combo1->setCurrentIndex(index);
     ShowRange();
+    speaker_.say(Label1->text());
+    speaker_.say(Reading());
 }
 
 void History::RenshuClick() {
     Practice practice(host_, summary_.ranges[range_], range_, state_.historyFailures, this);
     host_.showModal(practice, this);
     Reload();
+    speaker_.sayWhenActive(Reading());
 }
 
 void History::CloserClick() {

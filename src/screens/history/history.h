@@ -3,6 +3,7 @@
 #include "host/host.h"
 #include "model/game_mode.h"
 #include "model/history_summary.h"
+#include "screens/speaker.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -11,6 +12,7 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 namespace sorobina {
 
@@ -22,6 +24,9 @@ struct GameState;
 // history file at each opening. The plot shows the list's runs on the range; the map, the
 // slowest pairs and the counts show the range's pairs over every mode and level. The range
 // starts at the settings' one; 苦手を練習 starts a practice run on it.
+// A screen reader hears what the screen shows as it opens, with the drop-down that has the
+// focus, again at its where-am-I there, and at each change of range; on the map, each cell
+// the arrow keys reach.
 class History : public QDialog {
     Q_OBJECT
 public:
@@ -33,6 +38,9 @@ public:
     void CloserClick();
 
     std::uint8_t range() const { return range_; }
+    // What a screen reader is told of the figures, in words: the plot, the slowest pairs, the
+    // counts and the notices, without the heading.
+    QString Reading() const;
 
     QLabel* Label1;     // the list and the range
     QLabel* Label5;     // 範囲
@@ -41,7 +49,9 @@ public:
     PairMap* Map1;      // the pairs
     QLabel* Label2;     // the slowest pairs
     QLabel* Label3;     // how many runs, questions and pairs of each class
-    QLabel* Label4;     // what could not be read or written
+    QLabel* Label4;     // what could not be read or written, in a scrolled area
+    QScrollArea* Notes;
+    QLabel* Label6; // 「今日の復習 3 組」 beside 苦手を練習, while pairs are due
     QPushButton* Renshu;
     QPushButton* Closer;
 
@@ -60,10 +70,12 @@ private:
     GameMode mode_;
     int level_;
     std::uint8_t range_;
+    std::int32_t today_ = 0; // as DayNumber gives it
     HistorySummary summary_;
     Status read_;
     // Runs that could not be written, taken from the game state to be said here.
     QStringList failures_;
+    Speaker speaker_{*this};
 };
 
 } // namespace sorobina

@@ -5,6 +5,7 @@
 #include "screens/look.h"
 
 #include <QAccessible>
+#include <QDate>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLinearGradient>
@@ -42,6 +43,24 @@ void DrawMark(QPainter& painter, const QRect& box, int size) {
                      QColor(0, 0, 0));
 }
 
+// The ring of a pair whose review is due: a black circle inside its box, half a cell of size
+// wide and at least 3 pixels, its line within the cell.
+void DrawRing(QPainter& painter, const QRect& box, int size) {
+    const int line = std::max(1, size / 10);
+    const int ring = std::max(1, std::min(size - line, std::max(3, size / 2)));
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0, 0, 0), line));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(QRectF(box.center().x() + 0.5 - ring / 2.0,
+                               box.center().y() + 0.5 - ring / 2.0, ring, ring));
+    painter.restore();
+}
+
+QDate NextReview(const MapCell& cell) {
+    return QDate(1970, 1, 1).addDays(cell.nextReview);
+}
+
 QString Seconds(double tenths) {
     return QString::number(tenths / 10.0, 'f', 1);
 }
@@ -61,18 +80,21 @@ void PairMap::setCells(std::vector<MapCell> cells, std::uint8_t rangeIndex) {
     double slowest = 0;
     int asked = 0;
     int marked = 0;
+    int due = 0;
     for (const MapCell& cell : cells_) {
         if (cell.medianTenths)
             slowest = std::max(slowest, *cell.medianTenths);
         asked += cell.asked > 0;
         marked += cell.lastWrong;
+        due += cell.state == PairClass::Due;
     }
     scaleSeconds_ = std::max(1, int(std::ceil(slowest / 10.0)));
     setAccessibleDescription(
-        QStringLiteral("%1 組のうち出題 %2 組、前回誤答 %3 組、目盛り 0 から %4 秒")
+        QStringLiteral("%1 組のうち出題 %2 組、前回誤答 %3 組、復習 %4 組、目盛り 0 から %5 秒")
             .arg(cells_.size())
             .arg(asked)
             .arg(marked)
+            .arg(due)
             .arg(scaleSeconds_));
     chosen_.reset();
     update();
@@ -121,7 +143,41 @@ QString PairMap::CellText(const MapCell& cell) {
         return text;
     text += cell.medianTenths ? QStringLiteral("、中央値 %1 秒").arg(Seconds(*cell.medianTenths))
                               : QStringLiteral("、中央値 なし");
-    return text + QStringLiteral("、誤答 %1").arg(cell.wrong);
+    return text + QStringLiteral("、誤答 %1、次の復習 %2")
+                      .arg(cell.wrong)
+                      .arg(NextReview(cell).toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+QString PairMap::CellSpoken(const MapCell& cell) {
+    QStringList parts = {QStringLiteral("%1と%2 ").arg(cell.first).arg(cell.second) +
+                             QuestionText(cell.first, cell.second),
+                         QStringLiteral("%1 回").arg(cell.asked)};
+    if (cell.asked > 0) {
+        parts << (cell.medianTenths
+                      ? QStringLiteral("中央値 %1 秒").arg(Seconds(*cell.medianTenths))
+                      : QStringLiteral("中央値 なし"))
+              << QStringLiteral("誤答 %1").arg(cell.wrong);
+    }
+    switch (cell.state) {
+    case PairClass::New:
+        parts << QStringLiteral("未出題");
+        break;
+    case PairClass::NotYetKnown:
+        parts << QStringLiteral("まだ");
+        break;
+    case PairClass::Due:
+        parts << QStringLiteral("復習");
+        break;
+    case PairClass::Known:
+        parts << QStringLiteral("覚えた");
+        break;
+    }
+    if (cell.lastWrong)
+        parts << QStringLiteral("前回誤答");
+    if (cell.asked > 0)
+        parts << QStringLiteral("次の復習 ") +
+                     NextReview(cell).toString(QStringLiteral("yyyy年M月d日"));
+    return parts.join(QStringLiteral("、"));
 }
 
 std::optional<MapCell> PairMap::ChosenCell() const {
@@ -130,12 +186,12 @@ std::optional<MapCell> PairMap::ChosenCell() const {
     return cells_[*chosen_];
 }
 
-void PairMap::Choose(int first, int second) {
+bool PairMap::Choose(int first, int second) {
     const auto it = std::find_if(cells_.begin(), cells_.end(), [&](const MapCell& cell) {
         return cell.first == first && cell.second == second;
     });
     if (it == cells_.end())
-        return;
+        return false;
     chosen_ = std::size_t(it - cells_.begin());
     setAccessibleDescription(CellText(*it));
     QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
@@ -144,6 +200,8 @@ void PairMap::Choose(int first, int second) {
     QToolTip::showText(mapToGlobal(CellCorner(first, second) + QPoint(size, size)), CellText(*it),
                        this);
     update();
+    emit cellChosen(CellSpoken(*it));
+    return true;
 }
 
 void PairMap::keyPressEvent(QKeyEvent* event) {
@@ -163,7 +221,9 @@ void PairMap::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const MapCell& from = cells_[*chosen_];
-    Choose(from.first + step->second.x(), from.second + step->second.y());
+    // A step off the map says the cell again, so that the key is not met with silence.
+    if (!Choose(from.first + step->second.x(), from.second + step->second.y()))
+        emit cellChosen(CellSpoken(from));
 }
 
 bool PairMap::event(QEvent* event) {
@@ -184,9 +244,10 @@ PairMap::Legend PairMap::LegendBoxes() const {
     const int left = Labels + count_ * size + 8;
     const int box = std::clamp(size, 12, 24);
     const int bottom = Labels + std::max(count_ * size, 80);
-    const QRect mark(left, bottom - box, box, box);
+    const QRect due(left, bottom - box, box, box);
+    const QRect mark(left, due.top() - 6 - box, box, box);
     const QRect grey(left, mark.top() - 6 - box, box, box);
-    return {QRect(left, Labels, 12, grey.top() - 8 - Labels), grey, mark};
+    return {QRect(left, Labels, 12, grey.top() - 8 - Labels), grey, mark, due};
 }
 
 void PairMap::paintEvent(QPaintEvent*) {
@@ -201,6 +262,8 @@ void PairMap::paintEvent(QPaintEvent*) {
         painter.fillRect(box, CellColour(cell));
         if (cell.lastWrong)
             DrawMark(painter, box, size);
+        if (cell.state == PairClass::Due)
+            DrawRing(painter, box, size);
     }
 
     if (chosen_) {
@@ -223,7 +286,7 @@ void PairMap::paintEvent(QPaintEvent*) {
                          Qt::AlignRight | Qt::AlignVCenter, label);
     }
 
-    const auto [bar, grey, mark] = LegendBoxes();
+    const auto [bar, grey, mark, due] = LegendBoxes();
     QLinearGradient gradient(bar.topLeft(), bar.bottomLeft());
     gradient.setColorAt(0, Fast);
     gradient.setColorAt(0.5, Middle);
@@ -248,6 +311,10 @@ void PairMap::paintEvent(QPaintEvent*) {
     DrawMark(painter, mark, size);
     painter.drawText(QRect(textLeft, mark.top(), textWidth, mark.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("前回誤答"));
+    painter.fillRect(due, Fast);
+    DrawRing(painter, due, size);
+    painter.drawText(QRect(textLeft, due.top(), textWidth, due.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("復習"));
 }
 
 } // namespace sorobina

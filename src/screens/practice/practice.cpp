@@ -1,8 +1,8 @@
 #include "screens/practice/practice.h"
 
 #include "host/host.h"
+#include "model/answer.h"
 #include "model/game_state.h"
-#include "screens/battle/input.h"
 #include "screens/battle/picture_box.h"
 #include "screens/battle/question.h"
 #include "screens/battle/quiz_look.h"
@@ -22,7 +22,8 @@ const QString CloseCaption = QStringLiteral("閉じる");
 
 Practice::Practice(Host& host, const PairTable& table, std::uint8_t range, QStringList& failures,
                    QWidget* parent)
-    : QDialog(parent), host_(host), failures_(failures), run_(PracticePairs(table, range), range) {
+    : QDialog(parent), host_(host), failures_(failures),
+      run_(PracticePairs(table, range), range, DayNumber(host.localTime().date())) {
     setObjectName(QStringLiteral("Practice"));
     setWindowTitle(QStringLiteral("Sorobina - 練習"));
     setAccessibleName(windowTitle());
@@ -99,7 +100,7 @@ void Practice::CommKeyPress(std::int16_t code) {
     // The count-down, the right answer on show and the end take no keys, not even a beep.
     if (phase_ != Phase::Asking)
         return;
-    switch (TypeKey(input_, code, host_, speaker_)) {
+    switch (ShowKey(EditAnswer(input_, code), host_)) {
     case KeyResult::TooLong:
         return;
     case KeyResult::Refused:
@@ -167,23 +168,26 @@ void Practice::EndRun() {
     Label3->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label3->setText(complete ? QStringLiteral("練習おわり") : AbortCaption);
     const ClassCounts counts = run_.Counts();
-    Label9->setText(QStringLiteral("答えた問題　%1 問\n今回覚えたペア　%2 組\n"
-                                   "覚えた %3 組・まだ %4 組・未出題 %5 組")
+    Label9->setText(QStringLiteral("答えた問題　%1 問\n復習したペア　%2 組・今回覚えたペア　%3 組\n"
+                                   "覚えた %4 組・復習 %5 組・まだ %6 組・未出題 %7 組")
                         .arg(run_.answered())
+                        .arg(run_.Reviewed())
                         .arg(run_.BecameKnown())
                         .arg(counts.known)
+                        .arg(counts.due)
                         .arg(counts.notYetKnown)
                         .arg(counts.fresh));
     Label6->hide();
     Label9->show();
-    speaker_.say(Label3->text());
-    speaker_.say(Label9->text().replace(QLatin1Char('\n'), QLatin1Char(' ')));
 
+    // The end and its summary are the description of 閉じる, which takes the focus: a screen
+    // reader says them with its word for the new focus, once, and again at its where-am-I.
+    // What the last answer said is spoken first, as the focus moves.
+    speaker_.flush();
     SetComCaption(CloseCaption);
-    Com->setAccessibleDescription(Label9->liveText());
+    Com->setAccessibleDescription(Label3->text() + QLatin1Char(' ') +
+                                  Label9->liveText().replace(QLatin1Char('\n'), QLatin1Char(' ')));
     SetComReachable(true);
-    // The focus moves at once and the end is spoken once this event is done: the screen
-    // reader's word for the new focus would cut it short otherwise.
     Com->setFocus();
 }
 

@@ -7,6 +7,7 @@
 #include "screens/records/record_line.h"
 
 #include <QFrame>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -94,6 +95,7 @@ Records::Records(GameState& state, QWidget* parent, Host* host)
     List1->setFont(listFont);
     List1->setUniformItemSizes(true);
     FitWholeRows(*List1);
+    List1->installEventFilter(this);
 
     Closer = MakePushButton(this, QStringLiteral("Closer"), QStringLiteral("閉じる"),
                             TwipsRect(2400, 5400, 2055, 495));
@@ -151,6 +153,29 @@ void Records::showEvent(QShowEvent* event) {
     speaker_.sayWhenActive(ListName());
 }
 
+bool Records::eventFilter(QObject* watched, QEvent* event) {
+    // The screen reader names the list as it takes the focus, and not the row it is on; nor
+    // does it say anything where a key leaves the row as it is.
+    if (watched == List1) {
+        const auto sayRow = [this] {
+            if (const QListWidgetItem* item = List1->currentItem())
+                speaker_.say(item->text().simplified());
+        };
+        if (event->type() == QEvent::FocusIn)
+            sayRow();
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            const int row = List1->currentRow();
+            if ((key == Qt::Key_Up || key == Qt::Key_Home || key == Qt::Key_PageUp) && row == 0)
+                sayRow();
+            if ((key == Qt::Key_Down || key == Qt::Key_End || key == Qt::Key_PageDown) &&
+                row == List1->count() - 1)
+                sayRow();
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 QString Records::ListName() const {
     const RecordsChoice& choice = state_.viewer;
     if (!IsMode(choice.UK) || !IsLevel(choice.UL))
@@ -179,18 +204,20 @@ void Records::FillList() {
     const auto mode = static_cast<GameMode>(choice.UK);
     for (int rank = 1; rank <= RecordTable::Ranks; ++rank)
         List1->addItem(RecordLine(mode, rank, state_.records.at(mode, choice.UL, rank)));
-    // Every list starts at rank 1, wherever the one before was scrolled to.
+    // Every list starts at rank 1, wherever the one before was scrolled to; the row the keys
+    // move from is rank 1 too, chosen without being selected, as the list would as it takes
+    // the focus, so that it can be said then.
+    List1->setCurrentRow(0, QItemSelectionModel::NoUpdate);
     List1->scrollToTop();
 }
 
 void Records::ShowLevelCaptions(int mode) {
-    // Minutes of a Normal run, seconds per Survival question, questions of a Contest run.
-    static constexpr std::array<int, 3> steps = {1, 10, 20};
     static constexpr std::array<const char16_t*, 3> units = {u"分モード", u"秒モード", u"問モード"};
     for (int j = 1; j <= 3; ++j) {
-        const QString caption =
-            IsMode(mode) ? QString::number(j * steps[mode]) + QString::fromUtf16(units[mode])
-                         : QString();
+        const QString caption = IsMode(mode)
+                                    ? QString::number(LevelFigure(static_cast<GameMode>(mode), j)) +
+                                          QString::fromUtf16(units[mode])
+                                    : QString();
         Levl[j - 1]->setText(caption);
         Levl[j - 1]->setAccessibleName(caption);
     }

@@ -18,7 +18,8 @@ struct GameState;
 // The records viewer: one list of the high-score table at a time. Built for each opening from
 // the choice kept in the game state (GameState::viewer), which it reads and writes there. A
 // screen reader is told the list shown (「サバイバル 10秒モードの記録」) as the viewer opens and
-// at each change.
+// at each change, and the row the list is on as it takes the focus and where Up or Down has
+// no row to go to.
 class Records : public QDialog {
     Q_OBJECT
 public:
@@ -44,6 +45,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FillList();

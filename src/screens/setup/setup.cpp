@@ -199,6 +199,11 @@ Setup::Setup(Host& host, Settings& settings, QWidget* parent)
     for (const NumberRange& range : NumberRanges)
         Combo1->addItem(QString::fromLatin1(range.Label));
     Combo1->setCurrentIndex(-1);
+    connect(Combo1, &QComboBox::currentIndexChanged, this, [this] {
+        Combo1->setAccessibleDescription(Speaker::Spoken(Combo1->currentText().trimmed()));
+    });
+    connect(Combo1, &QComboBox::activated, this,
+            [this] { speaker_.say(Combo1->accessibleDescription()); });
 
     Label5 = MakeLabel(this, "Label5", QStringLiteral("テンポラリフォルダ"),
                        TwipsRect(3600, 240, 2160, 270));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "screens/speaker.h"
+
 #include <QDialog>
 #include <array>
 #include <cstdint>
@@ -29,7 +31,8 @@ void ShowSettingsDialog(Host& host, GameState& state, QWidget* owner,
 
 // The settings dialog. It changes the settings only on an OK whose folder passes the test,
 // and then writes the settings file. Esc asks for help and leaves the dialog open; the
-// close box cancels.
+// close box cancels. A screen reader hears the range the keys choose in the drop-down, which
+// it would not say: the range is said at each choice, and is the drop-down's description.
 class Setup : public QDialog {
     Q_OBJECT
 public:
@@ -81,6 +84,7 @@ protected:
 private:
     Host& host_;
     Settings& settings_;
+    Speaker speaker_{*this};
 };
 
 } // namespace sorobina

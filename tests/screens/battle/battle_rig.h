@@ -3,6 +3,7 @@
 #include "host/scripted_host.h"
 #include "model/game_state.h"
 #include "screens/battle/battle.h"
+#include "support/draws.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -11,17 +12,6 @@
 #include <cstdint>
 
 namespace sorobina {
-
-// The draw that RandomBetween(low, high) turns into value.
-inline float DrawFor(int value, int low, int high) {
-    return (static_cast<float>(value - low) + 0.5f) / static_cast<float>(high - low + 1);
-}
-
-// The code CommKeyPress gets for a typed character; non-ASCII stands for the host's negative
-// codes.
-inline std::int16_t CodeOf(QChar c) {
-    return c.unicode() < 128 ? static_cast<std::int16_t>(c.unicode()) : std::int16_t{-1};
-}
 
 // A quiz screen over a plain title window, with the settings of a first start, keeping what a
 // run writes in a folder of its own.

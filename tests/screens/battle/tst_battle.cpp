@@ -34,22 +34,16 @@ private slots:
     void normalBarShrinksAndTimeRunsOut();
     void survivalBarAfterNewQuestion();
     void contestClock();
-    void keyGrammar_data();
-    void keyGrammar();
+    void keysShown_data();
+    void keysShown();
     void keyCodes_data();
     void keyCodes();
     void typedKeysReachTheRun();
-    void judging_data();
-    void judging();
-    void contestClearedOnLastAnswer_data();
-    void contestClearedOnLastAnswer();
-    void survivalPoints_data();
-    void survivalPoints();
-    void randomBetween_data();
-    void randomBetween();
-    void nextQuestion_data();
-    void nextQuestion();
-    void questionCarriesOverRuns();
+    void verdictShown_data();
+    void verdictShown();
+    void contestClearedShowsTheLastAnswer();
+    void questionShown_data();
+    void questionShown();
 
 private:
     qsizetype topLevels_ = 0;
@@ -329,90 +323,25 @@ void TestBattle::contestClock() {
     QCOMPARE(rig.state.battle.Clock, 36000);
 }
 
-void TestBattle::keyGrammar_data() {
+void TestBattle::keysShown_data() {
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("input");
     QTest::addColumn<int>("beeps");
 
-    QTest::newRow("digits") << "1234"
-                            << "1234" << 0;
-    QTest::newRow("space separates") << "3 4"
-                                     << "3と4" << 0;
-    QTest::newRow("& separates") << "3&4"
-                                 << "3と4" << 0;
-    QTest::newRow(", separates") << "3,4"
-                                 << "3と4" << 0;
-    QTest::newRow(". separates") << "3.4"
-                                 << "3と4" << 0;
-    QTest::newRow("_ separates") << "3_4"
-                                 << "3と4" << 0;
-    QTest::newRow("separator first") << " "
-                                     << "" << 1;
-    QTest::newRow("second separator") << "3 4,"
-                                      << "3と4" << 1;
-    QTest::newRow("separator after minus") << "-."
-                                           << "-" << 1;
-    QTest::newRow("minus at start") << "-3"
-                                    << "-3" << 0;
-    QTest::newRow("minus after separator") << "-3 -4"
-                                           << "-3と-4" << 0;
-    QTest::newRow("minus after digit") << "3-"
-                                       << "3" << 1;
-    QTest::newRow("minus after minus") << "--"
-                                       << "-" << 1;
-    QTest::newRow("zero after minus") << "-0"
-                                      << "-" << 1;
-    QTest::newRow("zero after separator minus") << "3 -0"
-                                                << "3と-" << 1;
-    QTest::newRow("digits after lone zero") << "0123456789"
-                                            << "0" << 9;
-    QTest::newRow("zeros after zero") << "005"
-                                      << "005" << 0;
-    QTest::newRow("digit after separator zero") << "3 05"
-                                                << "3と0" << 1;
-    QTest::newRow("digit after separator zeros") << "3 005"
-                                                 << "3と005" << 0;
-    QTest::newRow("digit after zero separator") << "0 5"
-                                                << "0と5" << 0;
-    QTest::newRow("backspace") << "12\b"
-                               << "1" << 0;
-    QTest::newRow("slash deletes") << "12/"
-                                   << "1" << 0;
-    QTest::newRow("backspace separator") << "3 \b4"
-                                         << "34" << 0;
-    QTest::newRow("backspace on empty") << "\b"
-                                        << "" << 1;
-    QTest::newRow("slash on empty") << "/"
-                                    << "" << 1;
+    QTest::newRow("edited") << "-3 4"
+                            << "-3と4" << 0;
+    QTest::newRow("refused") << "3-"
+                             << "3" << 1;
+    QTest::newRow("a key that does nothing") << "3a"
+                                             << "3" << 0;
+    QTest::newRow("past a full line") << "1234567890"
+                                      << "123456789" << 1;
     QTest::newRow("escape") << "-3 4\x1b"
                             << "" << 0;
-    QTest::newRow("escape on empty") << "\x1b"
-                                     << "" << 0;
-    QTest::newRow("unlisted keys") << "3a+*Z4"
-                                   << "34" << 0;
-    QTest::newRow("negative code") << QString::fromUtf16(u"3é4") << "34" << 0;
-    QTest::newRow("control codes") << "3\t\x01\x1f"
-                                   << "3" << 0;
-    QTest::newRow("nine characters") << "-1234 567"
-                                     << "-1234と567" << 0;
-    QTest::newRow("tenth digit") << "1234567890"
-                                 << "123456789" << 1;
-    QTest::newRow("full: minus, separators, letters, zero") << "12345678 -.a0"
-                                                            << "12345678と" << 4;
-    QTest::newRow("full: negative code") << QString::fromUtf16(u"123456789é") << "123456789" << 0;
-    QTest::newRow("full: control codes") << "123456789\t\x01"
-                                         << "123456789" << 0;
-    QTest::newRow("full: backspace") << "123456789\b"
-                                     << "12345678" << 0;
-    QTest::newRow("full: slash") << "123456789/"
-                                 << "12345678" << 0;
-    QTest::newRow("full: escape") << "123456789\x1b"
-                                  << "" << 0;
-    QTest::newRow("eight nines, separator, one") << "99999999 1"
-                                                 << "99999999と" << 1;
 }
 
-void TestBattle::keyGrammar() {
+// The answer line as the run leaves it, with its caret; a beep for each key it refuses.
+void TestBattle::keysShown() {
     QFETCH(QString, keys);
     QFETCH(QString, input);
     QFETCH(int, beeps);
@@ -480,244 +409,98 @@ void TestBattle::typedKeysReachTheRun() {
     QCOMPARE(rig.state.battle.Input, QString());
 }
 
-void TestBattle::judging_data() {
-    QTest::addColumn<int>("range");
-    QTest::addColumn<int>("first");
-    QTest::addColumn<int>("second");
+void TestBattle::verdictShown_data() {
+    QTest::addColumn<GameMode>("mode");
     QTest::addColumn<QString>("keys");
     QTest::addColumn<bool>("right");
+    QTest::addColumn<QString>("score");
 
-    QTest::newRow("in order") << 1 << 3 << 4 << "3 4" << true;
-    QTest::newRow("swapped") << 1 << 3 << 4 << "4 3" << true;
-    QTest::newRow("same product") << 1 << 3 << 4 << "2 6" << false;
-    QTest::newRow("same sum") << 1 << 3 << 4 << "1 6" << false;
-    QTest::newRow("one number") << 1 << 3 << 4 << "34" << false;
-    QTest::newRow("empty line") << 1 << 3 << 4 << "" << false;
-    QTest::newRow("empty second part, 5 and 0") << 2 << 5 << 0 << "5 " << true;
-    QTest::newRow("empty second part, 5 and 1") << 2 << 5 << 1 << "5 " << false;
-    QTest::newRow("lone minus reads 0") << 2 << 5 << 0 << "5 -" << true;
-    QTest::newRow("leading zeros") << 2 << 5 << 4 << "005 4" << true;
-    QTest::newRow("negatives") << 4 << -3 << -4 << "-3 -4" << true;
-    QTest::newRow("one sign wrong") << 4 << -3 << -4 << "3 -4" << false;
-    QTest::newRow("mixed signs") << 4 << -5 << 2 << "2 -5" << true;
-    QTest::newRow("eight nines") << 1 << 3 << 4 << "99999999 1" << false;
-    QTest::newRow("full line") << 1 << 3 << 4 << "123456789" << false;
+    QTest::newRow("right") << GameMode::Normal << "4 3" << true << "1問";
+    QTest::newRow("wrong") << GameMode::Normal << "2 6" << false << "0問";
+    QTest::newRow("right, Survival") << GameMode::Survival << "3 4" << true << "200";
+    QTest::newRow("wrong, Survival") << GameMode::Survival << "34" << false << "0";
 }
 
-void TestBattle::judging() {
-    QFETCH(int, range);
-    QFETCH(int, first);
-    QFETCH(int, second);
+// A right answer: its verdict, the score and the next question with its beep; a wrong one: its
+// verdict, and the question stays without a sound.
+void TestBattle::verdictShown() {
+    QFETCH(GameMode, mode);
     QFETCH(QString, keys);
     QFETCH(bool, right);
+    QFETCH(QString, score);
 
     BattleRig rig;
     Battle& b = rig.battle;
-    rig.state.settings.RangeIndex = static_cast<std::uint8_t>(range);
-    rig.begin(GameMode::Normal, first, second);
+    rig.begin(mode);
     const QString question = b.Label3->text();
-    rig.ticks(7);
     rig.type(keys);
     const int beeps = rig.host.beeps;
     rig.type(QStringLiteral("\r"));
 
-    QCOMPARE(rig.state.battle.Input, QString());
     QCOMPARE(b.Label6->text(), QStringLiteral("|"));
-    QCOMPARE(rig.state.battle.Clock, 593);
+    QCOMPARE(b.Label8->text(), score);
     if (right) {
         QCOMPARE(b.Label7->text(), QStringLiteral("正解！"));
-        QCOMPARE(b.Label8->text(), QStringLiteral("1問"));
         QCOMPARE(rig.host.beeps, beeps + 1);
-        QCOMPARE(rig.state.battle.PrevFirst, first);
-        QCOMPARE(rig.state.battle.PrevSecond, second);
+        QCOMPARE(b.Label3->text(), QuestionText(rig.state.battle.First, rig.state.battle.Second));
         QVERIFY(b.Label3->text() != question);
     } else {
         QCOMPARE(b.Label7->text(), QStringLiteral("間違い..."));
-        QCOMPARE(b.Label8->text(), QStringLiteral("0問"));
         QCOMPARE(rig.host.beeps, beeps);
         QCOMPARE(b.Label3->text(), question);
     }
-    QCOMPARE(rig.state.battle.Phase, BattlePhase::Running);
 }
 
-void TestBattle::contestClearedOnLastAnswer_data() {
-    QTest::addColumn<int>("level");
-    QTest::newRow("20 questions") << 1;
-    QTest::newRow("40 questions") << 2;
-    QTest::newRow("60 questions") << 3;
-}
-
-void TestBattle::contestClearedOnLastAnswer() {
-    QFETCH(int, level);
-    const int questions = 20 * level;
+void TestBattle::contestClearedShowsTheLastAnswer() {
     BattleRig rig;
     Battle& b = rig.battle;
-    Settings& s = rig.state.settings;
-    s.NormalLevel = s.SurvivalLevel = static_cast<std::int16_t>(level % 3 + 1);
-    s.ContestLevel = static_cast<std::int16_t>(level);
     rig.begin(GameMode::Contest);
-    for (int i = 0; i < questions - 1; ++i) {
+    for (int i = 0; i < 19; ++i) {
         rig.ticks(3);
         rig.answer();
     }
-    QCOMPARE(b.Label8->text(), QStringLiteral("%1問").arg(questions - 1));
-    QCOMPARE(rig.state.battle.Phase, BattlePhase::Running);
-    rig.type(QStringLiteral("1 1\r"));
-    QCOMPARE(rig.state.battle.Phase, BattlePhase::Running);
+    QCOMPARE(b.Label8->text(), QStringLiteral("19問"));
 
     const QString last =
         QStringLiteral("%1と%2").arg(rig.state.battle.First).arg(rig.state.battle.Second);
     const int beeps = rig.host.beeps;
     rig.answer();
     QCOMPARE(rig.state.battle.Phase, BattlePhase::Idle);
-    QCOMPARE(b.Label8->text(), QStringLiteral("%1問").arg(questions));
+    QCOMPARE(b.Label8->text(), QStringLiteral("20問"));
     QCOMPARE(b.Label7->text(), QStringLiteral("正解！"));
     QCOMPARE(b.Label6->text(), last + QStringLiteral("|"));
     QCOMPARE(b.Label3->text(), QStringLiteral("Clear!"));
-    QCOMPARE(rig.state.battle.Score, 3 * (questions - 1));
     QCOMPARE(rig.host.beeps, beeps);
     QVERIFY(!b.Timer1->isActive());
     QCOMPARE(b.Com->text(), Menu);
 }
 
-void TestBattle::survivalPoints_data() {
-    QTest::addColumn<int>("level");
-    QTest::addColumn<int>("ticks");
-    QTest::addColumn<int>("points");
-
-    QTest::newRow("before the first tick") << 1 << 0 << 200;
-    QTest::newRow("one tick of 100") << 1 << 1 << 199;
-    QTest::newRow("last moment of 100") << 1 << 99 << 101;
-    QTest::newRow("one tick of 200") << 2 << 1 << 199;
-    QTest::newRow("last moment of 200") << 2 << 199 << 100;
-    QTest::newRow("half of 300") << 3 << 150 << 150;
-    // 29 / 100 * 100 is just below 29 in double precision.
-    QTest::newRow("29 of 100 left") << 1 << 71 << 128;
-}
-
-void TestBattle::survivalPoints() {
-    QFETCH(int, level);
-    QFETCH(int, ticks);
-    QFETCH(int, points);
-
-    BattleRig rig;
-    rig.state.settings.SurvivalLevel = static_cast<std::int16_t>(level);
-    rig.begin(GameMode::Survival);
-    rig.ticks(ticks);
-    rig.answer();
-    QCOMPARE(rig.state.battle.Score, points);
-    QCOMPARE(rig.battle.Label8->text(), QString::number(points));
-
-    rig.answer();
-    QCOMPARE(rig.state.battle.Score, points + 200);
-}
-
-void TestBattle::randomBetween_data() {
-    QTest::addColumn<int>("low");
-    QTest::addColumn<int>("high");
-    QTest::addColumn<float>("draw");
-    QTest::addColumn<int>("value");
-
-    QTest::newRow("lowest") << 1 << 9 << 0.0f << 1;
-    QTest::newRow("highest") << 1 << 9 << 0.99999994f << 9;
-    QTest::newRow("swapped bounds") << 9 << 1 << 0.0f << 1;
-    QTest::newRow("swapped bounds, highest") << 9 << 1 << 0.99999994f << 9;
-    QTest::newRow("middle of -20..20") << -20 << 20 << 0.5f << 0;
-    QTest::newRow("one value") << 4 << 4 << 0.75f << 4;
-    // 41 x 5319605 / 2^24 is 12.99999982 exactly but 13 in single precision.
-    QTest::newRow("single precision") << -20 << 20 << 5319605.0f / 16777216.0f << -7;
-    QTest::newRow("single precision 0..10") << 0 << 10 << 7626007.0f / 16777216.0f << 5;
-}
-
-void TestBattle::randomBetween() {
-    QFETCH(int, low);
-    QFETCH(int, high);
-    QFETCH(float, draw);
-    QFETCH(int, value);
-    ScriptedHost host;
-    host.draws = {draw};
-    QCOMPARE(RandomBetween(host, static_cast<std::int16_t>(low), static_cast<std::int16_t>(high)),
-             value);
-    QVERIFY(host.draws.empty());
-}
-
-void TestBattle::nextQuestion_data() {
-    QTest::addColumn<GameMode>("mode");
+void TestBattle::questionShown_data() {
     QTest::addColumn<int>("range");
-    QTest::addColumn<int>("prevFirst");
-    QTest::addColumn<int>("prevSecond");
-    QTest::addColumn<QList<int>>("pairs"); // drawn pairs; the last one is taken
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
     QTest::addColumn<QString>("question");
 
-    const auto normal = GameMode::Normal;
-    QTest::newRow("same pair again")
-        << normal << 1 << 3 << 4 << QList<int>{3, 4, 5, 6} << "たして 11 かけて 30";
-    QTest::newRow("swapped repeat")
-        << normal << 1 << 3 << 4 << QList<int>{4, 3, 4, 3, 1, 2} << "たして 3 かけて 2";
-    QTest::newRow("same sum, other product")
-        << normal << 1 << 3 << 4 << QList<int>{2, 5} << "たして 7 かけて 10";
-    QTest::newRow("same product, other sum")
-        << normal << 1 << 3 << 4 << QList<int>{2, 6} << "たして 8 かけて 12";
-    QTest::newRow("zero and zero")
-        << normal << 2 << 1 << 1 << QList<int>{0, 0, 0, 7} << "たして 7 かけて 0";
-    QTest::newRow("zero and zero, Survival")
-        << GameMode::Survival << 2 << 1 << 1 << QList<int>{0, 0, 3, 0} << "たして 3 かけて 0";
-    QTest::newRow("a zero in Contest")
-        << GameMode::Contest << 2 << 1 << 1 << QList<int>{0, 7, 7, 0, 0, 0, 2, 5}
-        << "たして 7 かけて 10";
-    QTest::newRow("equal numbers")
-        << normal << 0 << 0 << 0 << QList<int>{1, 1} << "たして 2 かけて 1";
-    QTest::newRow("negatives") << normal << 4 << 0 << 0 << QList<int>{-5, 2}
-                               << "たして -3 かけて -10";
-    QTest::newRow("same pair in Contest")
-        << GameMode::Contest << 6 << -20 << 20 << QList<int>{20, -20, -20, -19}
-        << "たして -39 かけて 380";
+    QTest::newRow("1 and 1") << 0 << 1 << 1 << "たして 2 かけて 1";
+    QTest::newRow("5 and 6") << 1 << 5 << 6 << "たして 11 かけて 30";
+    QTest::newRow("a zero") << 2 << 7 << 0 << "たして 7 かけて 0";
+    QTest::newRow("negatives") << 4 << -5 << 2 << "たして -3 かけて -10";
+    QTest::newRow("two negatives") << 6 << -20 << -19 << "たして -39 かけて 380";
 }
 
-void TestBattle::nextQuestion() {
-    QFETCH(GameMode, mode);
+// The question line, and its beep.
+void TestBattle::questionShown() {
     QFETCH(int, range);
-    QFETCH(int, prevFirst);
-    QFETCH(int, prevSecond);
-    QFETCH(QList<int>, pairs);
+    QFETCH(int, first);
+    QFETCH(int, second);
     QFETCH(QString, question);
 
     BattleRig rig;
-    BattleState& st = rig.state.battle;
-    st.Mode = mode;
-    st.Low = NumberRanges[range].Low;
-    st.High = NumberRanges[range].High;
-    st.Limit = 300;
-    st.Clock = 7;
-    st.First = static_cast<std::int16_t>(prevFirst);
-    st.Second = static_cast<std::int16_t>(prevSecond);
-    for (int v : pairs)
-        rig.host.draws.push_back(DrawFor(v, st.Low, st.High));
-
-    rig.battle.NextQuestion();
+    rig.state.settings.RangeIndex = static_cast<std::uint8_t>(range);
+    rig.begin(GameMode::Normal, first, second);
     QVERIFY(rig.host.draws.empty());
-    QCOMPARE(st.First, pairs.at(pairs.size() - 2));
-    QCOMPARE(st.Second, pairs.last());
-    QCOMPARE(st.PrevFirst, prevFirst);
-    QCOMPARE(st.PrevSecond, prevSecond);
     QCOMPARE(rig.battle.Label3->text(), question);
     QCOMPARE(rig.host.beeps, 1);
-    QCOMPARE(st.Clock, mode == GameMode::Survival ? 300 : 7);
-}
-
-void TestBattle::questionCarriesOverRuns() {
-    BattleRig rig;
-    rig.begin(GameMode::Normal, 3, 4);
-    rig.battle.ComClick();
-    rig.battle.ComClick();
-    QVERIFY(rig.title.isVisible());
-
-    rig.queueQuestion(4, 3);
-    rig.queueQuestion(2, 2);
-    rig.battle.StartBattle(GameMode::Normal);
-    rig.ticks(3);
-    QVERIFY(rig.host.draws.empty());
-    QCOMPARE(rig.battle.Label3->text(), QStringLiteral("たして 4 かけて 4"));
 }
 
 QTEST_MAIN(TestBattle)

@@ -66,8 +66,8 @@ private slots:
     void comIsAButton();
     void countDownIsSpoken_data();
     void countDownIsSpoken();
-    void typedAnswerIsSpoken_data();
-    void typedAnswerIsSpoken();
+    void typedKeysAreLeftToTheReader_data();
+    void typedKeysAreLeftToTheReader();
     void verdictsAreSpoken_data();
     void verdictsAreSpoken();
     void clearedRunIsSpokenBeforeItsBox();
@@ -137,7 +137,7 @@ void TestBattleReader::readsTheRun() {
     QCOMPARE(Read(b.Label8), score);
     QCOMPARE(Read(b.Label3), QStringLiteral("問題 たして 3 かけて 2"));
     rig.type(QStringLiteral("5\r"));
-    QCOMPARE(Read(b.Label7), QStringLiteral("判定 間違い..."));
+    QCOMPARE(Read(b.Label7), QStringLiteral("判定 間違い"));
 
     if (!clock.isEmpty()) {
         QCOMPARE(RoleOf(b.Label5), QAccessible::StaticText);
@@ -253,33 +253,40 @@ void TestBattleReader::countDownIsSpoken() {
     QCOMPARE(rig.battle.focusWidget(), rig.battle.Comm);
 }
 
-void TestBattleReader::typedAnswerIsSpoken_data() {
+void TestBattleReader::typedKeysAreLeftToTheReader_data() {
     QTest::addColumn<QString>("keys");
-    QTest::addColumn<QStringList>("heard");
+    QTest::addColumn<QString>("answer");
 
-    QTest::newRow("digits and separator") << "3 4" << QStringList{"3", "3と", "3と4"};
-    QTest::newRow("minus") << "-3&-4" << QStringList{"-", "-3", "-3と", "-3と-", "-3と-4"};
-    QTest::newRow("Backspace, slash, Escape")
-        << "12\b/3\x1b" << QStringList{"1", "12", "1", "答え なし", "3", "答え なし"};
-    // A refused key beeps and changes nothing: nothing is said.
+    QTest::newRow("digits and separator") << "3 4"
+                                          << "答え 3と4";
+    QTest::newRow("minus") << "-3&-4"
+                           << "答え -3と-4";
+    QTest::newRow("Backspace, slash") << "12\b/3"
+                                      << "答え 3";
+    QTest::newRow("Escape") << "12\x1b"
+                            << "答え なし";
     QTest::newRow("refused keys") << "\b3-0 -0"
-                                  << QStringList{"", "3", "", "30", "30と", "30と-", ""};
-    QTest::newRow("keys that change nothing") << "a+*\x01" << QStringList{"", "", "", ""};
+                                  << "答え 30と-";
+    QTest::newRow("keys that change nothing") << "a+*\x01"
+                                              << "答え なし";
     QTest::newRow("full line") << "12345678 9"
-                               << QStringList{"1",          "12",     "123",     "1234",
-                                              "12345",      "123456", "1234567", "12345678",
-                                              "12345678と", ""};
+                               << "答え 12345678と";
 }
 
-void TestBattleReader::typedAnswerIsSpoken() {
+// A screen reader echoes each key as its player has chosen: the screen says nothing of it, so
+// that a key is heard once. Its where-am-I reads the line as it stands.
+void TestBattleReader::typedKeysAreLeftToTheReader() {
     SKIP_WITHOUT_READER();
     QFETCH(QString, keys);
-    QFETCH(QStringList, heard);
+    QFETCH(QString, answer);
 
     BattleRig rig;
     BeginAlone(rig, GameMode::Normal);
     testing::TakeSpoken();
-    QCOMPARE(testing::TypeAndHear(rig, keys), heard);
+    QCOMPARE(testing::TypeAndHear(rig, keys), QStringList(keys.size(), QString()));
+    const QString reading =
+        QAccessible::queryAccessibleInterface(rig.battle.Comm)->text(QAccessible::Description);
+    QVERIFY2(reading.contains(answer), qPrintable(reading));
 }
 
 void TestBattleReader::verdictsAreSpoken_data() {
@@ -296,9 +303,9 @@ void TestBattleReader::verdictsAreSpoken_data() {
     QTest::newRow("Contest, right") << GameMode::Contest << "3 4"
                                     << "正解！ 得点 1問 たして 3 かけて 2";
     QTest::newRow("wrong") << GameMode::Normal << "2 6"
-                           << "間違い...";
+                           << "間違い";
     QTest::newRow("empty line") << GameMode::Survival << ""
-                                << "間違い...";
+                                << "間違い";
 }
 
 void TestBattleReader::verdictsAreSpoken() {
@@ -343,14 +350,13 @@ void TestBattleReader::clockIsSpokenAtFewPoints_data() {
     QTest::addColumn<QStringList>("heard");
 
     QTest::newRow("Normal, 1 minute: none")
-        << GameMode::Normal << 1 << 600 << QStringList{"600: Time Over ... 得点 0問"};
+        << GameMode::Normal << 1 << 600 << QStringList{"600: Time Over 得点 0問"};
     QTest::newRow("Normal, 3 minutes: each minute left")
         << GameMode::Normal << 3 << 1800
-        << QStringList{"600: 残り 2分", "1200: 残り 1分", "1800: Time Over ... 得点 0問"};
+        << QStringList{"600: 残り 2分", "1200: 残り 1分", "1800: Time Over 得点 0問"};
     QTest::newRow("Survival, 10 seconds: the last five")
         << GameMode::Survival << 1 << 100
-        << QStringList{"50: 残り 5秒", "60: 4", "70: 3",
-                       "80: 2",        "90: 1", "100: Time Over ... 得点 0"};
+        << QStringList{"50: 残り 5秒", "60: 4", "70: 3", "80: 2", "90: 1", "100: Time Over 得点 0"};
     QTest::newRow("Contest: each minute taken")
         << GameMode::Contest << 1 << 1800
         << QStringList{"600: 1分経過", "1200: 2分経過", "1800: 3分経過"};
@@ -393,11 +399,11 @@ void TestBattleReader::stripReadsTheScreenOnRequest_data() {
     QTest::newRow("a minute and more")
         << GameMode::Normal << 3 << "" << 0 << "たして 7 かけて 12 答え なし 得点 0問 残り 1分";
     QTest::newRow("wrong") << GameMode::Survival << 3 << "5\r" << 1
-                           << "たして 7 かけて 12 間違い... 答え なし 得点 0 残り 20秒";
+                           << "たして 7 かけて 12 間違い 答え なし 得点 0 残り 20秒";
     QTest::newRow("Contest") << GameMode::Contest << 3 << "3" << 754
                              << "たして 7 かけて 12 答え 3 得点 0問 経過 01 分 15 秒 4";
     QTest::newRow("ended") << GameMode::Normal << 3 << "" << 600
-                           << "Time Over ... 答え なし 得点 0問 残り 0秒";
+                           << "Time Over 答え なし 得点 0問 残り 0秒";
 }
 
 // The key strip, which keeps the focus, reads the screen to a screen reader that asks, as
@@ -459,7 +465,7 @@ void TestBattleReader::timeBarIsNotSpokenAsItShrinks() {
     SKIP_WITHOUT_READER();
     testing::TakeSpoken();
     Told.clear();
-    rig.type(QStringLiteral("3"));
+    rig.type(QStringLiteral("5\r"));
     testing::TakeSpoken();
     QObject* note = nullptr;
     for (const auto& [what, type] : Told) {
@@ -470,7 +476,7 @@ void TestBattleReader::timeBarIsNotSpokenAsItShrinks() {
     QAccessibleInterface* notification = QAccessible::queryAccessibleInterface(note);
     QCOMPARE(notification->role(), QAccessible::Notification);
     QCOMPARE(notification->parent()->role(), QAccessible::StatusBar);
-    QCOMPARE(notification->text(QAccessible::Name), QStringLiteral("3"));
+    QCOMPARE(notification->text(QAccessible::Name), QStringLiteral("間違い"));
     QCOMPARE(notification->focusChild(), nullptr);
     QVERIFY(!notification->state().focusable);
 }

@@ -5,7 +5,6 @@
 #include "support/screen_case.h"
 #include "support/test_files.h"
 
-#include <QColorSpace>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
@@ -144,11 +143,9 @@ void TestEntrance::windowIconIsTheIconPicture() {
     ScriptedHost host;
     GameState state;
     Entrance entrance(host, state);
-    // The picture as the PNG reader gives it, pixel for pixel (the test's own copy of it). Its
-    // colour space goes with the PNG alone: nothing converts the colours of a window icon.
-    QImage picture(QStringLiteral(":/test/sorobina.png"));
+    // The picture as the PNG reader gives it, pixel for pixel (the test's own copy of it).
+    const QImage picture(QStringLiteral(":/test/sorobina.png"));
     QVERIFY(!picture.isNull());
-    picture.setColorSpace(QColorSpace());
     const QImage shown = entrance.windowIcon().pixmap(picture.size()).toImage();
     const QImage expected = QPixmap::fromImage(picture).toImage();
     QCOMPARE(shown.size(), picture.size());

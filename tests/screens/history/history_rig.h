@@ -26,4 +26,20 @@ struct HistoryRig {
     QString historyPath() const { return work.filePath(QLatin1String(HistoryFileName)); }
 };
 
+// Two Normal runs of 1 minute on 1...9: 3 and 4 known; 2 and 9, and 2 and 2, wrong at their
+// last asking; 6 and 7, and 1 and 2, answered right once; each run ends on a question the time
+// ran out on.
+inline QByteArray SmallHistory() {
+    return QByteArray(HistoryHeader) +
+           "2026-12-01T20:00:00+09:00,normal,1,1,1,7,12,3,4,20,0,right\r\n"
+           "2026-12-01T20:00:00+09:00,normal,1,1,2,11,18,2,9,80,0,right\r\n"
+           "2026-12-01T20:00:00+09:00,normal,1,1,3,10,25,5,5,500,0,timeover\r\n"
+           "2026-12-02T20:00:00+09:00,normal,1,1,1,7,12,3,4,22,0,right\r\n"
+           "2026-12-02T20:00:00+09:00,normal,1,1,2,13,42,6,7,55,0,right\r\n"
+           "2026-12-02T20:00:00+09:00,normal,1,1,3,11,18,2,9,30,1,right\r\n"
+           "2026-12-02T20:00:00+09:00,normal,1,1,4,3,2,1,2,25,0,right\r\n"
+           "2026-12-02T20:00:00+09:00,normal,1,1,5,4,4,2,2,40,1,right\r\n"
+           "2026-12-02T20:00:00+09:00,normal,1,1,6,5,6,2,3,453,0,timeover\r\n";
+}
+
 } // namespace sorobina::testing

@@ -7,6 +7,7 @@
 #include "screens/history/pair_map.h"
 #include "screens/look.h"
 #include "screens/records/records.h"
+#include "screens/speaker.h"
 #include "support/test_files.h"
 
 #include <QAccessible>
@@ -15,6 +16,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QToolTip>
 #include <functional>
@@ -234,7 +236,7 @@ void TestHistory::failedAppendIsSaidOnceAndTheGameGoesOn() {
     QCOMPARE(again.Label4->text(), QString());
 
     // A file that cannot be read is said too.
-    rig.host.failNext(ScriptedHost::Op::ReadFileInStretches, QStringLiteral("Permission denied"));
+    rig.host.failNext(ScriptedHost::Op::ReadFileInPieces, QStringLiteral("Permission denied"));
     History unread(rig.host, rig.state, GameMode::Normal, 1, nullptr);
     QCOMPARE(unread.Label4->text(),
              QStringLiteral("Sorobina-history.csv を読めませんでした: Permission denied"));
@@ -297,18 +299,19 @@ void TestHistory::screenShowsTheHistory() {
              QStringLiteral("遅いペア\n1. 1と2  未正解\n2. 6と7  5.5 秒 ■\n3. 2と9  8.0 秒\n"
                             "4. 3と4  2.3 秒"));
     QCOMPARE(history.Label3->text(),
-             QStringLiteral("対局 2 回\n問題 8 問\n覚えた 1・まだ 3\n未出題 41"));
+             QStringLiteral("対局 2 回\n問題 8 問\n覚えた 0・復習 0\nまだ 4・未出題 41"));
     QCOMPARE(history.Label4->text(), QString());
     QCOMPARE(history.Plot1->accessibleDescription(),
              QStringLiteral("2 回、最新 4問、最高 4問、20位 2問"));
     QCOMPARE(history.Map1->accessibleDescription(),
-             QStringLiteral("45 組のうち出題 4 組、前回誤答 2 組、目盛り 0 から 8 秒"));
+             QStringLiteral("45 組のうち出題 4 組、前回誤答 2 組、復習 0 組、目盛り 0 から 8 秒"));
     for (QWidget* widget : history.findChildren<QWidget*>()) {
-        // The drop-down's list, a window of its own, is Qt's.
+        // The drop-down's list, a window of its own, and the notices' scrolled area's own parts
+        // are Qt's.
         QWidget* owner = widget->parentWidget();
-        while (owner && owner != history.Combo1)
+        while (owner && owner != history.Combo1 && owner != history.Notes)
             owner = owner->parentWidget();
-        if (owner)
+        if (owner && widget != history.Label4)
             continue;
         QVERIFY2(!widget->objectName().isEmpty(), widget->metaObject()->className());
         if (qobject_cast<QLabel*>(widget))
@@ -322,13 +325,26 @@ void TestHistory::screenShowsTheHistory() {
     QHelpEvent tip(QEvent::ToolTip, corner + QPoint(1, 1), history.Map1->mapToGlobal(corner));
     QApplication::sendEvent(history.Map1, &tip);
     QCOMPARE(QToolTip::text(),
-             QStringLiteral("たして 7 かけて 12 → 3と4: 5 回、中央値 2.3 秒、誤答 1"));
+             QStringLiteral("たして 7 かけて 12 → 3と4: 5 回、中央値 2.3 秒、誤答 1、"
+                            "次の復習 2026-12-05"));
     // The tip goes on a timer of Qt's own, and its window after that.
     QToolTip::hideText();
     QTRY_VERIFY(!QToolTip::isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     history.Closer->click();
     QVERIFY(!history.isVisible());
+
+    // Of six pairs answered right, the five slowest.
+    QByteArray six = HistoryHeader;
+    for (int q = 1; q <= 6; ++q)
+        six += "2026-12-01T20:00:00+09:00,normal,1,1," + QByteArray::number(q) + ',' +
+               QByteArray::number(1 + q + 1) + ',' + QByteArray::number(q + 1) + ",1," +
+               QByteArray::number(q + 1) + ',' + QByteArray::number(10 * q) + ",0,right\r\n";
+    QVERIFY(Put(rig.historyPath(), six));
+    History slowest(host, state, GameMode::Normal, 1, nullptr);
+    QCOMPARE(slowest.Label2->text(),
+             QStringLiteral("遅いペア\n1. 1と7  6.0 秒\n2. 1と6  5.0 秒\n3. 1と5  4.0 秒\n"
+                            "4. 1と4  3.0 秒\n5. 1と3  2.0 秒"));
 }
 
 void TestHistory::rangesOneAtATime() {
@@ -362,7 +378,7 @@ void TestHistory::rangesOneAtATime() {
     QCOMPARE(history.cells.size(), std::size_t{230});
     QCOMPARE(history.Label2->text(), QStringLiteral("遅いペア\n1. 3と4  9.9 秒"));
     QCOMPARE(history.Label3->text(),
-             QStringLiteral("対局 1 回\n問題 1 問\n覚えた 0・まだ 1\n未出題 229"));
+             QStringLiteral("対局 1 回\n問題 1 問\n覚えた 0・復習 0\nまだ 1・未出題 229"));
 
     // Another range: its runs and its pairs, the others' left out.
     history.Combo1->setCurrentIndex(1);
@@ -370,7 +386,7 @@ void TestHistory::rangesOneAtATime() {
     history.Combo1Change(1);
     QCOMPARE(history.range(), 1);
     QCOMPARE(history.Label1->text(), QStringLiteral("ノーマル 1分モード　範囲 1...9"));
-    QCOMPARE(history.accessibleDescription(), history.Label1->text());
+    QCOMPARE(history.accessibleDescription(), Speaker::Spoken(history.Label1->text()));
     QCOMPARE(history.points.size(), std::size_t{2});
     QCOMPARE(history.cells.size(), std::size_t{45});
     QCOMPARE(history.Label2->text().count(QLatin1Char('\n')), 4);
@@ -419,6 +435,26 @@ void TestHistory::plotScaledToTheRuns() {
     QCOMPARE(HistoryPlot::AxisText(GameMode::Contest, 750), QStringLiteral("1分15秒"));
     QCOMPARE(HistoryPlot::AxisText(GameMode::Contest, 125), QStringLiteral("12.5秒"));
     QCOMPARE(HistoryPlot::AxisText(GameMode::Survival, 1500), QStringLiteral("1500点"));
+    QCOMPARE(HistoryPlot::ResultText(GameMode::Contest, 650), QStringLiteral("1分05秒0"));
+
+    // The shorter time higher: the dot of the later run, 13.5 s, above that of the first.
+    history.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&history));
+    const QImage plot = history.Plot1->grab().toImage();
+    const auto dotRows = [&plot](int fromX, int toX) {
+        std::vector<int> rows;
+        // Below the legend, whose sample dot is drawn in the same blue.
+        for (int y = 24; y < plot.height(); ++y)
+            for (int x = fromX; x < toX; ++x)
+                if (plot.pixelColor(x, y) == QColor(0, 0, 255))
+                    rows.push_back(y);
+        return rows;
+    };
+    const std::vector<int> firstDot = dotRows(0, plot.width() / 2);
+    const std::vector<int> laterDot = dotRows(plot.width() / 2, plot.width());
+    QVERIFY(!firstDot.empty() && !laterDot.empty());
+    QVERIFY2(laterDot.back() < firstDot.front(),
+             qPrintable(QStringLiteral("%1 %2").arg(laterDot.back()).arg(firstDot.front())));
 
     // Inside the scale, the rule is drawn and needs no note.
     state.records.at(GameMode::Contest, 1, 20).Score = 200;
@@ -443,7 +479,7 @@ void TestHistory::headingIsReadFirst() {
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&history);
     QCOMPARE(window->text(QAccessible::Name), QStringLiteral("成績"));
     QCOMPARE(window->text(QAccessible::Description),
-             QStringLiteral("ノーマル 1分モード　範囲 1...9"));
+             QStringLiteral("ノーマル 1分モード　範囲 1から9"));
     QCOMPARE(window->child(0)->object(), history.Label1);
     QCOMPARE(history.focusWidget(), history.Combo1);
     // Labelled 範囲 (Qt names a drop-down by its label on Linux, by its accessible name on
@@ -467,9 +503,15 @@ void TestHistory::mapCells() {
     PairMap map(nullptr);
     map.resize(268, 168);
     const std::vector<MapCell> cells = {
-        {1, 1, 0, 0, false, std::nullopt}, {1, 2, 3, 0, false, 20.0},
-        {2, 2, 2, 1, true, std::nullopt},  {1, 3, 1, 0, false, 0.0},
-        {2, 3, 4, 0, false, 40.0},         {3, 3, 1, 0, false, 10.0}};
+        {1, 1, 0, 0, false, std::nullopt},
+        {1, 2, 3, 0, false, 20.0},
+        {2, 2, 2, 1, true, std::nullopt, PairClass::NotYetKnown, DayNumber(QDate(2026, 12, 21))},
+        {1, 3, 1, 0, false, 0.0},
+        {2, 3, 4, 0, false, 40.0},
+        {3, 3, 1, 0, false, 10.0}};
+    // The scale reaches the slowest median, rounded up to a whole second.
+    map.setCells({{1, 1, 1, 0, false, 25.0}}, 0);
+    QCOMPARE(map.ScaleSeconds(), 3);
     map.setCells(cells, 0);
     QCOMPARE(map.ScaleSeconds(), 4);
     QCOMPARE(map.CellColour(cells[0]), QColor(192, 192, 192));
@@ -479,8 +521,9 @@ void TestHistory::mapCells() {
     // Asked, never answered right: the slow end of the scale.
     QCOMPARE(map.CellColour(cells[2]), QColor(255, 0, 0));
     QCOMPARE(PairMap::CellText(cells[0]), QStringLiteral("たして 2 かけて 1 → 1と1: 0 回"));
-    QCOMPARE(PairMap::CellText(cells[2]),
-             QStringLiteral("たして 4 かけて 4 → 2と2: 2 回、中央値 なし、誤答 1"));
+    QCOMPARE(
+        PairMap::CellText(cells[2]),
+        QStringLiteral("たして 4 かけて 4 → 2と2: 2 回、中央値 なし、誤答 1、次の復習 2026-12-21"));
 
     // Across the first number, down the second; nothing above the diagonal.
     const QPoint corner = map.CellCorner(1, 3);
@@ -493,7 +536,8 @@ void TestHistory::mapCells() {
 
     // The arrow keys walk the cells and hand each one's figures to a screen reader.
     const QString summary = map.accessibleDescription();
-    QCOMPARE(summary, QStringLiteral("6 組のうち出題 5 組、前回誤答 1 組、目盛り 0 から 4 秒"));
+    QCOMPARE(summary,
+             QStringLiteral("6 組のうち出題 5 組、前回誤答 1 組、復習 0 組、目盛り 0 から 4 秒"));
     QVERIFY(!map.ChosenCell());
     const auto key = [&map](Qt::Key k) {
         QTest::keyClick(&map, k);
@@ -516,7 +560,7 @@ void TestHistory::mapCells() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// The legend's mark is the mark of a cell, in its size.
+// The legend's mark and ring are those of a cell, in its size.
 void TestHistory::legendMarkAsOnTheMap() {
     for (const std::uint8_t range : {0, 1, 6}) {
         PairMap map(nullptr);
@@ -526,6 +570,8 @@ void TestHistory::legendMarkAsOnTheMap() {
             cells.push_back({first, second, 0, 0, false, std::nullopt, PairClass::New});
         });
         cells[1] = {cells[1].first, cells[1].second, 2, 1, true, 30.0, PairClass::NotYetKnown};
+        // A due pair of the fastest colour, as the legend's ring is drawn on.
+        cells[2] = {cells[2].first, cells[2].second, 2, 0, false, 0.0, PairClass::Due};
         map.setCells(cells, range);
         const QImage image = map.grab().toImage();
         const auto black = [&image](const QRect& box) {
@@ -542,6 +588,19 @@ void TestHistory::legendMarkAsOnTheMap() {
         QVERIFY2(black(cell) > 0, qPrintable(QString::number(range)));
         QCOMPARE(black(legend.mark), black(cell));
         QCOMPARE(black(legend.grey), 0);
+        // The ring, drawn smooth: its dark pixels, as on the map.
+        const auto dark = [&image](const QRect& box) {
+            int count = 0;
+            for (int y = box.top(); y <= box.bottom(); ++y)
+                for (int x = box.left(); x <= box.right(); ++x)
+                    count += image.pixelColor(x, y).lightness() < 100;
+            return count;
+        };
+        const QRect due(map.CellCorner(cells[2].first, cells[2].second), QSize(size, size));
+        QVERIFY2(dark(due) > 0, qPrintable(QString::number(range)));
+        QCOMPARE(dark(legend.due), dark(due));
+        QCOMPARE(dark(legend.grey), 0);
+        QVERIFY(legend.due.top() > legend.mark.bottom() && legend.due.bottom() < map.height());
         QVERIFY(legend.mark.height() >= 12 && legend.mark.bottom() < map.height());
         QVERIFY(legend.bar.height() > 24);
     }

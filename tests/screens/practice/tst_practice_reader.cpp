@@ -23,11 +23,12 @@ void BeginAlone(PracticeRig& rig) {
     testing::TakeSpoken();
 }
 
-QString Summary(int answered, int notYetKnown, int fresh) {
-    return QStringLiteral(
-               "答えた問題　%1 問 今回覚えたペア　0 組 覚えた 0 組・まだ %2 組・未出題 %3 組")
+// The end's summary, after answered questions each answered at once, which makes its pair
+// known.
+QString Summary(int answered, int fresh) {
+    return QStringLiteral("答えた問題　%1 問 復習したペア　0 組・今回覚えたペア　%1 組 "
+                          "覚えた %1 組・復習 0 組・まだ 0 組・未出題 %2 組")
         .arg(answered)
-        .arg(notYetKnown)
         .arg(fresh);
 }
 
@@ -40,8 +41,8 @@ private slots:
     void init();
     void cleanupTestCase();
     void opensAndCountsDownAloud();
-    void typedAnswerIsSpoken_data();
-    void typedAnswerIsSpoken();
+    void typedKeysAreLeftToTheReader_data();
+    void typedKeysAreLeftToTheReader();
     void verdictsAreSpoken();
     void wrongAnswerIsSpokenWithTheRightOne();
     void endIsSpoken_data();
@@ -75,7 +76,7 @@ void TestPracticeReader::opensAndCountsDownAloud() {
     QCOMPARE(testing::TakeSpoken(), QStringList());
     p.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&p));
-    QCOMPARE(testing::TakeSpoken(), QStringList{"練習 範囲 1...9 3"});
+    QCOMPARE(testing::TakeSpoken(), QStringList{"練習 範囲 1から9 3"});
     QStringList heard;
     for (int i = 0; i < 3; ++i) {
         rig.ticksAlone(1);
@@ -89,26 +90,33 @@ void TestPracticeReader::opensAndCountsDownAloud() {
     QCOMPARE(testing::TakeSpoken(), QStringList());
 }
 
-void TestPracticeReader::typedAnswerIsSpoken_data() {
+void TestPracticeReader::typedKeysAreLeftToTheReader_data() {
     QTest::addColumn<QString>("keys");
-    QTest::addColumn<QStringList>("heard");
+    QTest::addColumn<QString>("answer");
 
-    QTest::newRow("digits and separator") << "3 4" << QStringList{"3", "3と", "3と4"};
-    QTest::newRow("Backspace, slash, Escape")
-        << "12\b/3\x1b" << QStringList{"1", "12", "1", "答え なし", "3", "答え なし"};
-    // A refused key beeps and changes nothing: nothing is said.
+    QTest::newRow("digits and separator") << "3 4"
+                                          << "答え 3と4";
+    QTest::newRow("Backspace, slash") << "12\b/3"
+                                      << "答え 3";
+    QTest::newRow("Escape") << "12\x1b"
+                            << "答え なし";
     QTest::newRow("refused keys") << "\b3-0 -0"
-                                  << QStringList{"", "3", "", "30", "30と", "30と-", ""};
+                                  << "答え 30と-";
 }
 
-void TestPracticeReader::typedAnswerIsSpoken() {
+// A screen reader echoes each key as its player has chosen: the window says nothing of it, so
+// that a key is heard once. Its where-am-I reads the line as it stands.
+void TestPracticeReader::typedKeysAreLeftToTheReader() {
     SKIP_WITHOUT_READER();
     QFETCH(QString, keys);
-    QFETCH(QStringList, heard);
+    QFETCH(QString, answer);
 
     PracticeRig rig;
     BeginAlone(rig);
-    QCOMPARE(testing::TypeAndHear(rig, keys), heard);
+    QCOMPARE(testing::TypeAndHear(rig, keys), QStringList(keys.size(), QString()));
+    const QString reading =
+        QAccessible::queryAccessibleInterface(rig.practice->Comm)->text(QAccessible::Description);
+    QVERIFY2(reading.contains(answer), qPrintable(reading));
 }
 
 // A right answer is said with the questions done and the next question.
@@ -133,7 +141,7 @@ void TestPracticeReader::wrongAnswerIsSpokenWithTheRightOne() {
     rig.type(QStringLiteral("1 5"));
     testing::TakeSpoken();
     rig.type(QStringLiteral("\r"));
-    QCOMPARE(testing::TakeSpoken(), QStringList{"間違い... 正解は 3と3"});
+    QCOMPARE(testing::TakeSpoken(), QStringList{"間違い 正解は 3と3"});
     QStringList heard;
     for (int tick = 1; tick <= PracticeShowTenths; ++tick) {
         rig.type(QStringLiteral("3"));
@@ -149,14 +157,14 @@ void TestPracticeReader::endIsSpoken_data() {
     QTest::addColumn<bool>("answered"); // one question first
     QTest::addColumn<QString>("heard");
 
-    QTest::newRow("中止 in the count-down") << 0 << false << "中止 " + Summary(0, 0, 45);
-    QTest::newRow("中止 at a question") << 0 << true << "中止 " + Summary(1, 1, 44);
-    QTest::newRow("close box") << 1 << true << "中止 " + Summary(1, 1, 44);
-    QTest::newRow("ten minutes") << 2 << false << "中止 " + Summary(0, 0, 45);
+    QTest::newRow("中止 in the count-down") << 0 << false << "中止 " + Summary(0, 45);
+    QTest::newRow("中止 at a question") << 0 << true << "中止 " + Summary(1, 44);
+    QTest::newRow("close box") << 1 << true << "中止 " + Summary(1, 44);
+    QTest::newRow("ten minutes") << 2 << false << "中止 " + Summary(0, 45);
 }
 
-// The end is said with its summary, once, after the screen reader has been told that the
-// focus is on 閉じる.
+// The end is said with its summary, once: as the description of 閉じる, which takes the focus,
+// and not by the window as well.
 void TestPracticeReader::endIsSpoken() {
     SKIP_WITHOUT_READER();
     QFETCH(int, how);
@@ -188,8 +196,8 @@ void TestPracticeReader::endIsSpoken() {
     }
     QVERIFY(p.ended());
     QCOMPARE(p.focusWidget(), p.Com);
-    QCOMPARE(testing::SpokenLines(), QStringList());
-    QCOMPARE(testing::TakeSpoken(), QStringList{heard});
+    QCOMPARE(QAccessible::queryAccessibleInterface(p.Com)->text(QAccessible::Description), heard);
+    QCOMPARE(testing::TakeSpoken(), QStringList());
     rig.ticksAlone(5);
     QCOMPARE(testing::TakeSpoken(), QStringList());
 }
@@ -205,9 +213,11 @@ void TestPracticeReader::lastAnswerIsSpokenWithTheEnd() {
     testing::TakeSpoken();
     rig.type(QStringLiteral("\r"));
     QVERIFY(p.ended());
-    QCOMPARE(testing::TakeSpoken(),
-             QStringList{QStringLiteral("正解！ できた問題 20/20問 練習おわり ") +
-                         p.Label9->text().replace(QLatin1Char('\n'), QLatin1Char(' '))});
+    // Spoken before the screen reader is told of the focus on 閉じる, which says the end.
+    QCOMPARE(testing::SpokenLines(), QStringList{"正解！ できた問題 20/20問"});
+    QCOMPARE(QAccessible::queryAccessibleInterface(p.Com)->text(QAccessible::Description),
+             QStringLiteral("練習おわり ") +
+                 p.Label9->text().replace(QLatin1Char('\n'), QLatin1Char(' ')));
     QVERIFY(p.Label9->text().startsWith(QStringLiteral("答えた問題　20 問\n")));
 }
 
@@ -220,7 +230,7 @@ void TestPracticeReader::stripReadsTheScreenOnRequest_data() {
     QTest::newRow("count-down") << 1 << "" << 0 << "2 答え なし できた問題 0/20問";
     QTest::newRow("typed") << 3 << "3 " << 12 << "%1 答え 3と できた問題 0/20問 経過 1.2 秒";
     QTest::newRow("wrong") << 3 << "1 5\r" << 12
-                           << "正解は 3と3 間違い... 答え なし できた問題 0/20問 経過 1.2 秒";
+                           << "正解は 3と3 間違い 答え なし できた問題 0/20問 経過 1.2 秒";
     QTest::newRow("right") << 3 << "3 3\r" << 7
                            << "%1 正解！ 答え なし できた問題 1/20問 経過 0.7 秒";
 }

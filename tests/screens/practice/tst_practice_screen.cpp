@@ -6,6 +6,7 @@
 #include "screens/battle/question.h"
 #include "screens/history/history.h"
 #include "screens/history/history_rig.h"
+#include "screens/history/pair_map.h"
 #include "screens/label_button.h"
 #include "screens/look.h"
 #include "screens/practice/practice.h"
@@ -16,8 +17,10 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 using namespace sorobina;
@@ -32,13 +35,49 @@ QString Read(QWidget* widget) {
     return reader ? reader->text(QAccessible::Name) : QStringLiteral("(no interface)");
 }
 
-// A history for the screen: a Normal run on range 1..9 with 3 and 4 known, 2 and 9 slow.
+// A history for the screen: a Normal run on range 1..9 with 3 and 4 fast twice on one day,
+// 2 and 9 slow: neither known.
 QByteArray Fixture() {
     return QByteArray(HistoryHeader) +
            "2026-12-01T20:00:00+09:00,normal,1,1,1,7,12,3,4,20,0,right\r\n"
            "2026-12-01T20:00:00+09:00,normal,1,1,2,11,18,2,9,80,1,right\r\n"
            "2026-12-01T20:00:00+09:00,normal,1,1,3,7,12,3,4,23,0,right\r\n"
            "2026-12-01T20:00:00+09:00,normal,1,1,4,10,25,5,5,477,0,timeover\r\n";
+}
+
+// A history on range 1..9 over three weeks, looked at on 20 December (the scripted clock):
+// 3 and 5 due (Easy on the 1st: R 0.8346), 2 and 4 due (Good on the 10th and 11th: R 0.8878),
+// 4 and 4 known (Good on the 12th and 13th), 1 and 1 known (Easy on the 15th), 2 and 3 and
+// 1 and 2 not yet known (wrong on the 16th; Good once on the 19th); the other 39 new.
+QByteArray DaysFixture() {
+    QByteArray lines = HistoryHeader;
+    const auto on = [&lines](int day, int first, int second, int tenths, int wrong) {
+        lines +=
+            QStringLiteral("2026-12-%1T19:00:00+09:00,practice,0,1,1,%2,%3,%4,%5,%6,%7,right\r\n")
+                .arg(day, 2, 10, QLatin1Char('0'))
+                .arg(first + second)
+                .arg(first * second)
+                .arg(first)
+                .arg(second)
+                .arg(tenths)
+                .arg(wrong)
+                .toLatin1();
+    };
+    on(1, 3, 5, 15, 0);
+    on(10, 2, 4, 20, 0);
+    on(11, 2, 4, 20, 0);
+    on(12, 4, 4, 25, 0);
+    on(13, 4, 4, 25, 0);
+    on(15, 1, 1, 15, 0);
+    on(16, 2, 3, 40, 1);
+    on(19, 1, 2, 20, 0);
+    return lines;
+}
+
+const MapCell& CellOf(const std::vector<MapCell>& cells, int first, int second) {
+    return *std::find_if(cells.begin(), cells.end(), [&](const MapCell& cell) {
+        return cell.first == first && cell.second == second;
+    });
 }
 
 } // namespace
@@ -65,6 +104,7 @@ private slots:
     void comPressesAsAButton();
     void readsAsTheQuizScreen();
     void playedFromTheHistoryScreen();
+    void dueReviewsFromTheHistoryScreen();
     void failedAppendIsSaidOnTheHistoryScreen();
 
 private:
@@ -394,10 +434,12 @@ void TestPracticeScreen::endings() {
     QVERIFY(p.isVisible());
     QVERIFY(p.Label9->isVisible());
     QVERIFY(!p.Label6->isVisible());
-    QCOMPARE(p.Label9->text(), QStringLiteral("答えた問題　%1 問\n今回覚えたペア　0 組\n"
-                                              "覚えた 0 組・まだ %1 組・未出題 %2 組")
-                                   .arg(ticks > 3 ? 1 : 0)
-                                   .arg(ticks > 3 ? 44 : 45));
+    // 3 and 3 right in 1.1 seconds: known at once.
+    QCOMPARE(p.Label9->text(),
+             QStringLiteral("答えた問題　%1 問\n復習したペア　0 組・今回覚えたペア　%1 組\n"
+                            "覚えた %1 組・復習 0 組・まだ 0 組・未出題 %2 組")
+                 .arg(ticks > 3 ? 1 : 0)
+                 .arg(ticks > 3 ? 44 : 45));
     QCOMPARE(p.Com->text(), QStringLiteral("閉じる"));
     QCOMPARE(p.focusWidget(), p.Com);
     rig.type(QStringLiteral("3 3\r"));
@@ -456,7 +498,7 @@ void TestPracticeScreen::readsAsTheQuizScreen() {
     rig.begin();
     rig.ticks(12);
     rig.type(QStringLiteral("3 "));
-    QCOMPARE(Read(p.Label2), QStringLiteral("モード 練習 範囲 1...9"));
+    QCOMPARE(Read(p.Label2), QStringLiteral("モード 練習 範囲 1から9"));
     QCOMPARE(Read(p.Label3), QStringLiteral("問題 たして 6 かけて 9"));
     QCOMPARE(Read(p.Label6), QStringLiteral("答え 3と"));
     QCOMPARE(Read(p.Label8), QStringLiteral("できた問題 0/20問"));
@@ -464,14 +506,16 @@ void TestPracticeScreen::readsAsTheQuizScreen() {
     QCOMPARE(QAccessible::queryAccessibleInterface(p.Com)->role(), QAccessible::Button);
     QCOMPARE(Read(p.Com), QStringLiteral("中止"));
     rig.type(QStringLiteral("5\r"));
-    QCOMPARE(Read(p.Label7), QStringLiteral("判定 間違い..."));
+    QCOMPARE(Read(p.Label7), QStringLiteral("判定 間違い"));
     QCOMPARE(Read(p.Label3), QStringLiteral("問題 正解は 3と3"));
     // A screen reader's press on the button is a click.
     QAccessibleInterface* button = QAccessible::queryAccessibleInterface(p.Com);
     button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QVERIFY(p.ended());
     QCOMPARE(Read(p.Com), QStringLiteral("閉じる"));
-    QCOMPARE(button->text(QAccessible::Description), p.Label9->text());
+    QCOMPARE(button->text(QAccessible::Description),
+             QStringLiteral("中止 ") +
+                 p.Label9->text().replace(QLatin1Char('\n'), QLatin1Char(' ')));
     QVERIFY(Read(p.Label9).startsWith(QStringLiteral("結果 答えた問題　0 問")));
 }
 
@@ -497,15 +541,15 @@ void TestPracticeScreen::playedFromTheHistoryScreen() {
 
     History history(host, state, GameMode::Normal, 1, nullptr);
     QCOMPARE(history.Label3->text(),
-             QStringLiteral("対局 1 回\n問題 3 問\n覚えた 1・まだ 1\n未出題 43"));
+             QStringLiteral("対局 1 回\n問題 3 問\n覚えた 0・復習 0\nまだ 2・未出題 43"));
     QCOMPARE(history.Renshu->text(), QStringLiteral("苦手を練習"));
     QCOMPARE(history.Renshu->geometry(), QRect(160, 360, 137, 33));
     QCOMPARE(history.Renshu->font(), history.Closer->font());
-    QCOMPARE(history.Label4->geometry().right(), 152);
+    QCOMPARE(history.Notes->geometry().right(), 152);
 
-    // Questions 1 to 3 draw a pair not yet known (2 and 9, the only one), new pairs when it was
-    // just asked; 4 new; 5 the known 3 and 4. 2 and 9 answered wrong first at 3 comes back at 5.
+    // The pair answered wrong first at 3 comes back at 5, before the review of that place.
     QByteArray expected;
+    std::pair<std::int16_t, std::int16_t> wrongPair;
     int knownAtEnd = 0;
     host.modalScreens.push_back([&](QWidget& screen) {
         auto* practice = qobject_cast<Practice*>(&screen);
@@ -533,9 +577,10 @@ void TestPracticeScreen::playedFromTheHistoryScreen() {
                                      std::int16_t(pair.first * pair.second), pair.first,
                                      pair.second, tenths + (wrong ? PracticeShowTenths : 0),
                                      wrong ? 1 : 0, QuestionEnd::Right});
+            if (q == 3)
+                wrongPair = {pair.first, pair.second};
             if (q == 5)
-                QCOMPARE((std::pair{pair.first, pair.second}),
-                         (std::pair<std::int16_t, std::int16_t>{2, 9}));
+                QCOMPARE((std::pair{pair.first, pair.second}), wrongPair);
         }
         QVERIFY(practice->ended());
         QCOMPARE(practice->focusWidget(), practice->Com);
@@ -570,11 +615,86 @@ void TestPracticeScreen::playedFromTheHistoryScreen() {
     QCOMPARE(history.classes.known, knownAtEnd);
     QVERIFY(history.classes.known > 1);
     QCOMPARE(history.Label3->text(),
-             QStringLiteral("対局 1 回\n問題 23 問\n覚えた %1・まだ %2\n未出題 %3")
+             QStringLiteral("対局 1 回\n問題 23 問\n覚えた %1・復習 0\nまだ %2・未出題 %3")
                  .arg(history.classes.known)
                  .arg(history.classes.notYetKnown)
                  .arg(history.classes.fresh));
     QCOMPARE(history.Label4->text(), QString());
+}
+
+// The states of a history over days on the history screen, and a practice run from it that
+// reviews the due pair of lowest recall at question 5.
+void TestPracticeScreen::dueReviewsFromTheHistoryScreen() {
+    HistoryRig rig;
+    auto& [work, host, state] = rig;
+    QVERIFY(work.isValid());
+    QVERIFY(Put(rig.historyPath(), DaysFixture()));
+
+    History history(host, state, GameMode::Normal, 1, nullptr);
+    QCOMPARE(history.Label3->text(),
+             QStringLiteral("対局 0 回\n問題 8 問\n覚えた 2・復習 2\nまだ 2・未出題 39"));
+    QVERIFY(history.Label6->isVisibleTo(&history));
+    QCOMPARE(history.Label6->text(), QStringLiteral("今日の復習 2 組"));
+    // Beside 苦手を練習, at its left, and the notes below it.
+    QCOMPARE(history.Label6->geometry().center().y(), history.Renshu->geometry().center().y());
+    QVERIFY(history.Label6->geometry().right() < history.Renshu->geometry().left());
+    QCOMPARE(history.Renshu->accessibleDescription(), QStringLiteral("今日の復習 2 組"));
+    QCOMPARE(CellOf(history.cells, 3, 5).state, PairClass::Due);
+    QCOMPARE(CellOf(history.cells, 2, 4).state, PairClass::Due);
+    QCOMPARE(CellOf(history.cells, 4, 4).state, PairClass::Known);
+    QCOMPARE(CellOf(history.cells, 1, 1).state, PairClass::Known);
+    QCOMPARE(CellOf(history.cells, 2, 3).state, PairClass::NotYetKnown);
+    QCOMPARE(CellOf(history.cells, 1, 2).state, PairClass::NotYetKnown);
+    QCOMPARE(CellOf(history.cells, 5, 5).state, PairClass::New);
+    // The next review: the last asking's day and S rounded up, 9 days after the 1st, 8 after
+    // the 11th and the 13th, 9 after the 15th.
+    QCOMPARE(PairMap::CellText(CellOf(history.cells, 3, 5)),
+             QStringLiteral(
+                 "たして 8 かけて 15 → 3と5: 1 回、中央値 1.5 秒、誤答 0、次の復習 2026-12-10"));
+    QCOMPARE(PairMap::CellText(CellOf(history.cells, 2, 4)).right(10),
+             QStringLiteral("2026-12-19"));
+    QCOMPARE(PairMap::CellText(CellOf(history.cells, 4, 4)).right(10),
+             QStringLiteral("2026-12-21"));
+    QCOMPARE(PairMap::CellText(CellOf(history.cells, 1, 1)).right(10),
+             QStringLiteral("2026-12-24"));
+    QVERIFY(history.Map1->accessibleDescription().contains(QStringLiteral("復習 2 組")));
+
+    // Every draw the first of its choice: 1, 2 and 3 take pairs not yet known or due in the
+    // map's order (1 and 2; 2 and 3; 2 and 4, as 1 and 2 is known after its answer), 4 a new
+    // one, 5 the due pair of the lowest recall, 3 and 5.
+    host.draws.assign(40, 0.0f);
+    std::vector<std::pair<int, int>> asked;
+    QString summary;
+    host.modalScreens.push_back([&](QWidget& screen) {
+        auto& practice = static_cast<Practice&>(screen);
+        for (int i = 0; i < 3; ++i)
+            practice.Timer1Tick();
+        for (int q = 1; q <= PracticeQuestions; ++q) {
+            const PracticePair pair = practice.run().current();
+            asked.emplace_back(pair.first, pair.second);
+            for (int i = 0; i < 12; ++i)
+                practice.Timer1Tick();
+            for (QChar c : QStringLiteral("%1 %2\r").arg(pair.first).arg(pair.second))
+                practice.CommKeyPress(CodeOf(c));
+        }
+        QVERIFY(practice.ended());
+        summary = practice.Label9->text();
+        practice.ComClick();
+    });
+    history.Renshu->click();
+    QCOMPARE(asked.size(), std::size_t(PracticeQuestions));
+    QCOMPARE(asked[0], (std::pair{1, 2}));
+    QCOMPARE(asked[1], (std::pair{2, 3}));
+    QCOMPARE(asked[2], (std::pair{2, 4}));
+    QCOMPARE(asked[4], (std::pair{3, 5}));
+    // Both due pairs reviewed, each answered within 1.5 seconds: known again.
+    QVERIFY2(summary.startsWith(QStringLiteral("答えた問題　20 問\n復習したペア　2 組・")),
+             qPrintable(summary));
+    QCOMPARE(history.classes.due, 0);
+    QVERIFY(!history.Label6->isVisibleTo(&history));
+    QCOMPARE(history.Renshu->accessibleDescription(), QString());
+    QCOMPARE(CellOf(history.cells, 3, 5).state, PairClass::Known);
+    QCOMPARE(CellOf(history.cells, 2, 4).state, PairClass::Known);
 }
 
 void TestPracticeScreen::failedAppendIsSaidOnTheHistoryScreen() {

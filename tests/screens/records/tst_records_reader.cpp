@@ -7,6 +7,7 @@
 #include "screens/records/records.h"
 
 #include <QAccessible>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
@@ -23,6 +24,7 @@ private slots:
     void opensOnItsList_data();
     void opensOnItsList();
     void eachChangeIsSpoken();
+    void listSaysItsRow();
 };
 
 void TestRecordsReader::initTestCase() {
@@ -93,6 +95,38 @@ void TestRecordsReader::eachChangeIsSpoken() {
     // A click on the chosen button changes nothing and says nothing.
     QCOMPARE(heard, (QStringList{"サバイバル 10秒モードの記録", "サバイバル 30秒モードの記録", "",
                                  "", "コンテスト 20問モードの記録", "ノーマル 1分モードの記録"}));
+}
+
+// The list says the row it is on as it takes the focus, and again where Up or Down has no row
+// to go to; the screen reader says the rows the keys move to.
+void TestRecordsReader::listSaysItsRow() {
+    SKIP_WITHOUT_READER();
+    GameState state;
+    state.records.at(GameMode::Normal, 1, 1) = {25, {'a', 'b', 'c', 'd'}, 1};
+    state.viewer.UK = 0;
+    state.viewer.UL = 1;
+    Records viewer(state, nullptr);
+    viewer.Refres(10, 10);
+    viewer.show();
+    viewer.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&viewer));
+    testing::TakeSpoken();
+
+    QStringList heard;
+    viewer.List1->setFocus(Qt::TabFocusReason);
+    heard << testing::TakeSpoken().join(QLatin1Char('|'));
+    QCOMPARE(viewer.List1->currentRow(), 0);
+    QVERIFY(viewer.List1->selectedItems().isEmpty());
+    for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_End, Qt::Key_Down}) {
+        QTest::keyClick(viewer.List1, key);
+        heard << testing::TakeSpoken().join(QLatin1Char('|'));
+    }
+    QCOMPARE(heard, (QStringList{"1位 abcd 25問 1から9", "1位 abcd 25問 1から9", "", "",
+                                 "20位 0問 1から5"}));
+    QCOMPARE(viewer.List1->currentRow(), 19);
+    // A list chosen anew starts at rank 1.
+    QTest::mouseClick(viewer.Levl[1], Qt::LeftButton);
+    QCOMPARE(viewer.List1->currentRow(), 0);
 }
 
 QTEST_MAIN(TestRecordsReader)
