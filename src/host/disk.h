@@ -27,6 +27,8 @@ Status readLines(const QString& path, qint64 maxLineBytes, const Host::LineTaker
 // that lines another copy appends meanwhile wait for the next read. A missing file (a history
 // not begun yet) is no failure and hands nothing.
 Status readFileInPieces(const QString& path, const std::function<void(QByteArrayView)>& sink);
+// Host::openFileReader, the same read a slice at a time.
+Status openFileReader(const QString& path, std::unique_ptr<FileReader>& reader);
 Status writeFile(const QString& path, const QByteArray& content);
 Status copyFile(const QString& from, const QString& to);
 Status removeFile(const QString& path);

@@ -236,22 +236,33 @@ ReadOnce::~ReadOnce() {
         ::close(int(handle_));
 }
 
-// O_NONBLOCK: a FIFO opens at once instead of waiting for a writer, and is refused below; on a
-// regular file it changes nothing.
+// The file is reached as a save reaches its own (openTarget): no other user's link decides what
+// is read. O_NONBLOCK: a FIFO opens at once instead of waiting for a writer, and is refused
+// below; on a regular file it changes nothing.
 Status ReadOnce::open(const QString& path, bool& missing) {
     path_ = path;
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    missing = false;
+    Target target;
+    if (Status s = openTarget(path, target, true); !s.ok())
+        return s;
+    if (!target.exists) {
+        // A link that leads nowhere is something at the name, and no history.
+        missing = target.path == path;
+        return missing ? Status::success()
+                       : Status::failure(systemError(ENOENT) + QStringLiteral(": ") + shown(path) +
+                                         QStringLiteral(" -> ") + shown(target.path));
+    }
+    const int fd = Retried([&] {
+        return ::openat(target.folder.get(), target.name.constData(),
+                        O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    });
     if (fd < 0) {
         const int code = errno;
-        // A link that leads nowhere is something at the name, and no history.
-        struct stat st {};
-        missing = code == ENOENT && ::lstat(name.constData(), &st) != 0 && errno == ENOENT;
-        return missing ? Status::success() : failure(code, path);
+        return failure(code, path);
     }
     handle_ = fd;
     struct stat st {};
-    if (::fstat(fd, &st) != 0)
+    if (Retried([&] { return ::fstat(fd, &st); }) != 0)
         return failure(errno, path);
     if (!S_ISREG(st.st_mode))
         return Status::failure(QStringLiteral("Not a regular file: %1").arg(shown(path)));
@@ -262,7 +273,7 @@ Status ReadOnce::open(const QString& path, bool& missing) {
 }
 
 Status ReadOnce::readSome(char* into, qint64 wanted, qint64& got) {
-    const ssize_t n = ::read(int(handle_), into, std::size_t(wanted));
+    const ssize_t n = Retried([&] { return ::read(int(handle_), into, std::size_t(wanted)); });
     if (n < 0)
         return failure(errno, path_);
     got = n;
@@ -271,7 +282,8 @@ Status ReadOnce::readSome(char* into, qint64 wanted, qint64& got) {
 
 Status ReadOnce::stillAtItsName() const {
     struct stat st {};
-    if (::stat(QFile::encodeName(path_).constData(), &st) != 0) {
+    const QByteArray name = QFile::encodeName(path_);
+    if (Retried([&] { return ::stat(name.constData(), &st); }) != 0) {
         const int code = errno;
         if (code == ENOENT)
             return Status::failure(QStringLiteral("Removed while read: %1").arg(shown(path_)));

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <utility>
 
 class QWidget;
@@ -65,6 +66,20 @@ public:
 
 private:
     bool retried_ = false;
+};
+
+// A regular file opened once for reading and read on by its caller a slice at a time, as
+// Host::readFileInPieces reads one whole: no further than the size it had when it was opened,
+// and a file replaced, removed or cut shorter meanwhile is the read's failure.
+class FileReader {
+public:
+    virtual ~FileReader() = default;
+    // The size the file had when it was opened.
+    virtual qint64 size() const = 0;
+    // Hands sink the next bytes, at most most of them, a piece at a time; done once the whole
+    // file is read. A failure ends the read; the pieces handed before stay handed.
+    virtual Status readOn(qint64 most, const std::function<void(QByteArrayView)>& sink,
+                          bool& done) = 0;
 };
 
 // Everything the game takes from its surroundings. The model and the screens call only this;
@@ -147,6 +162,9 @@ public:
     // handed before stay handed. A missing file is no failure and hands nothing.
     virtual Status readFileInPieces(const QString& path,
                                     const std::function<void(QByteArrayView)>& sink) = 0;
+    // Opens a regular file for reading a slice at a time, as readFileInPieces opens it; with
+    // nothing at the name, reader stays empty and that is no failure.
+    virtual Status openFileReader(const QString& path, std::unique_ptr<FileReader>& reader) = 0;
 
     // The local time now, with its offset from UTC.
     virtual QDateTime localTime() = 0;

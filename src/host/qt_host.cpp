@@ -236,6 +236,10 @@ Status QtHost::readFileInPieces(const QString& path,
     return disk::readFileInPieces(path, sink);
 }
 
+Status QtHost::openFileReader(const QString& path, std::unique_ptr<FileReader>& reader) {
+    return disk::openFileReader(path, reader);
+}
+
 QDateTime QtHost::localTime() {
     return QDateTime::currentDateTime();
 }

@@ -43,6 +43,7 @@ public:
                       const QByteArray& lines) override;
     Status readFileInPieces(const QString& path,
                             const std::function<void(QByteArrayView)>& sink) override;
+    Status openFileReader(const QString& path, std::unique_ptr<FileReader>& reader) override;
     QDateTime localTime() override;
     Status startProgram(const QString& commandLine, std::function<void()> whenFailed) override;
     [[noreturn]] void endProgram() override;

@@ -219,6 +219,15 @@ Status ScriptedHost::readFileInPieces(const QString& path,
     return disk::readFileInPieces(path, sink);
 }
 
+Status ScriptedHost::openFileReader(const QString& path, std::unique_ptr<FileReader>& reader) {
+    journal << QStringLiteral("read ") + path;
+    reader.reset();
+    Status s;
+    if (takeFailure(Op::ReadFileInPieces, s))
+        return s;
+    return disk::openFileReader(path, reader);
+}
+
 QDateTime ScriptedHost::localTime() {
     return clock;
 }

@@ -1,8 +1,8 @@
-// The one rule for the files the game writes and appends to, on POSIX, with a second user: in a
-// folder that others may write (group or others, sticky or not) only a file of the player's own
-// is written, and without the sticky bit no link is followed at all; elsewhere only a link of
-// the player's own to a regular file of the player's own is followed, the folder of each step
-// judged again. Whatever is refused stays as it was.
+// The one rule for the files the game writes, appends to and reads back, on POSIX, with a
+// second user: in a folder that others may write (group or others, sticky or not) only a file
+// of the player's own is taken, and without the sticky bit no link is followed at all;
+// elsewhere only a link of the player's own to a regular file of the player's own is followed,
+// the folder of each step judged again. Whatever is refused stays as it was.
 
 #include "host/disk.h"
 #include "host/disk_append.h"
@@ -23,6 +23,8 @@ namespace {
 // The user who is not the player: "nobody", whom root can give files to.
 constexpr uid_t OtherUser = 65534;
 
+enum class Op { Save, Append, Read };
+
 enum class At {
     File, // a regular file at the name
     Link, // a link at the name to a regular file in the target folder
@@ -32,6 +34,7 @@ enum class At {
 
 } // namespace
 
+Q_DECLARE_METATYPE(Op)
 Q_DECLARE_METATYPE(At)
 
 class TestSharedFolders : public QObject {
@@ -40,6 +43,7 @@ private slots:
     void initTestCase();
     void oneRule_data();
     void oneRule();
+    void aDanglingLinkIsAHistoryThatCannotBeRead();
 };
 
 void TestSharedFolders::initTestCase() {
@@ -48,18 +52,20 @@ void TestSharedFolders::initTestCase() {
 }
 
 void TestSharedFolders::oneRule_data() {
-    QTest::addColumn<bool>("append");  // the history's append, or a save's replacement
+    QTest::addColumn<Op>("op");        // a save's replacement, the history's append or read
     QTest::addColumn<int>("mode");     // of the folder that holds the name
     QTest::addColumn<At>("at");        // what stands at the name
     QTest::addColumn<bool>("foreign"); // the entry at the name is another user's
     QTest::addColumn<int>("targetMode");
     QTest::addColumn<bool>("foreignTarget"); // the file the link leads to is another user's
-    QTest::addColumn<bool>("written");       // through the link, or into the file
+    QTest::addColumn<bool>("written");       // through the link, or into the file; or read
 
-    for (const bool append : {false, true}) {
+    for (const Op append : {Op::Save, Op::Append, Op::Read}) {
         const auto row = [append](const char* name) {
-            return &QTest::newRow(
-                qPrintable(QString::fromLatin1(name) + (append ? " (append)" : " (save)")));
+            const char* op = append == Op::Save     ? " (save)"
+                             : append == Op::Append ? " (append)"
+                                                    : " (read)";
+            return &QTest::newRow(qPrintable(QString::fromLatin1(name) + op));
         };
         *row("own link, own folder")
             << append << 0755 << At::Link << false << 0755 << false << true;
@@ -99,7 +105,7 @@ void TestSharedFolders::oneRule_data() {
 }
 
 void TestSharedFolders::oneRule() {
-    QFETCH(bool, append);
+    QFETCH(Op, op);
     QFETCH(int, mode);
     QFETCH(At, at);
     QFETCH(bool, foreign);
@@ -114,8 +120,8 @@ void TestSharedFolders::oneRule() {
     const QString own = work.filePath("own");
     for (const QString& folder : {names, targets, own})
         QVERIFY(QDir().mkdir(folder));
-    const QString path = names + (append ? QStringLiteral("/Sorobina-history.csv")
-                                         : QStringLiteral("/Sorobina.dat"));
+    const QString path = names + (op == Op::Save ? QStringLiteral("/Sorobina.dat")
+                                                 : QStringLiteral("/Sorobina-history.csv"));
     const QByteArray old = "started,mode\r\nan earlier row\r\n";
     const QString file = at == At::File ? path : at == At::Link ? targets + "/file" : own + "/file";
     QVERIFY(Put(file, old));
@@ -135,20 +141,39 @@ void TestSharedFolders::oneRule() {
     QCOMPARE(::lstat(entry.constData(), &before), 0);
 
     const QByteArray lines = "a new row\r\n";
-    const Status s =
-        append ? disk::appendFile(path, "started,mode\r\n", lines) : disk::writeFile(path, lines);
+    QByteArray read;
+    const Status s = op == Op::Save     ? disk::writeFile(path, lines)
+                     : op == Op::Append ? disk::appendFile(path, "started,mode\r\n", lines)
+                                        : disk::readFileInPieces(path, [&](QByteArrayView piece) {
+                                              read += piece.toByteArray();
+                                          });
 
     QCOMPARE(s.ok(), written);
-    QCOMPARE(Contents(file), written ? (append ? old + lines : lines) : old);
+    QCOMPARE(read, op == Op::Read && written ? old : QByteArray());
+    const QByteArray changed = op == Op::Save ? lines : op == Op::Append ? old + lines : old;
+    QCOMPARE(Contents(file), written ? changed : old);
     if (!written)
         QVERIFY2(s.error().contains(work.path()), qPrintable(s.error()));
     // The name itself keeps what stood there: a save writes through a link, never over it.
     struct stat after {};
     QCOMPARE(::lstat(entry.constData(), &after), 0);
     QCOMPARE(S_ISLNK(after.st_mode), at != At::File);
-    if (at != At::File || !written || append)
+    if (at != At::File || !written || op != Op::Save)
         QCOMPARE(after.st_ino, before.st_ino);
     QCOMPARE(Entries(names), QStringList{QFileInfo(path).fileName()});
+}
+
+// A link of the player's own whose target is gone is no history yet: it is one that cannot be
+// read, said with the link and where it leads.
+void TestSharedFolders::aDanglingLinkIsAHistoryThatCannotBeRead() {
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    const QString path = work.filePath("Sorobina-history.csv");
+    QVERIFY(QFile::link(work.filePath("gone.csv"), path));
+    bool handed = false;
+    const Status s = disk::readFileInPieces(path, [&](QByteArrayView) { handed = true; });
+    QVERIFY(!handed);
+    QCOMPARE(s.error(), "No such file or directory: " + path + " -> " + work.filePath("gone.csv"));
 }
 
 QTEST_GUILESS_MAIN(TestSharedFolders)
