@@ -8,6 +8,7 @@
 #   is the one for any other system), and leaves out the English-only page of install options
 #   (adding to PATH, a desktop icon), which it does not offer, and the English details of
 #   every registry value.
+# - Its uninstaller's page says, in either language, that the player's files stay, and where.
 # - Its uninstaller leaves the vendor's key, empty, in the registry; the game itself keeps
 #   nothing there.
 set(sorobina_nsis_template "${CMAKE_ROOT}/Modules/Internal/CPack/NSIS.template.in")
@@ -36,7 +37,10 @@ if(NOT sorobina_languages)
   message(FATAL_ERROR "${sorobina_nsis_template} inserts no languages")
 endif()
 sorobina_nsis_replace("${sorobina_languages}"
-                      "  !insertmacro MUI_LANGUAGE \"English\"\n  !insertmacro MUI_LANGUAGE \"Japanese\"\n")
+                      "  !insertmacro MUI_LANGUAGE \"English\"\n  !insertmacro MUI_LANGUAGE \"Japanese\"\n
+  LangString SorobinaFilesStay \${LANG_ENGLISH} \"Sorobina will be removed. Your records, settings and history (Sorobina.dat, Sorobina.ini, Sorobina-history.csv) stay in $INSTDIR: delete that folder to remove them too.\"
+  LangString SorobinaFilesStay \${LANG_JAPANESE} \"Sorobina をアンインストールします。記録・設定・履歴（Sorobina.dat、Sorobina.ini、Sorobina-history.csv）は $INSTDIR に残ります。それも消すには、このフォルダーを削除してください。\"
+")
 sorobina_nsis_replace("  Page custom InstallOptionsPage\n" "")
 sorobina_nsis_replace("Function InstallOptionsPage
   !insertmacro MUI_HEADER_TEXT \"Install Options\" \"Choose options for installing @CPACK_NSIS_PACKAGE_NAME@\"

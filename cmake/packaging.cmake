@@ -27,8 +27,16 @@ if(WIN32)
   # The game writes its records next to sorobina.exe, and the Start menu entry starts it in
   # that folder; an install for the current user keeps the folder writable for its player.
   set(CPACK_NSIS_INSTALL_ROOT "$LOCALAPPDATA\\Programs")
-  # A 64-bit installer, for a 64-bit game; CPack's template asks for a 32-bit one.
-  set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+  # A 64-bit installer, for a 64-bit game; CPack's template asks for a 32-bit one. Then
+  # Sorobina's own parts: version information, its name at the foot, a line on the
+  # uninstaller's page, wide buttons.
+  configure_file("${PROJECT_SOURCE_DIR}/packaging/windows/installer.nsh.in"
+                 "${CMAKE_BINARY_DIR}/cpack-nsis/installer.nsh" @ONLY)
+  set(CPACK_NSIS_DEFINES
+      "Target amd64-unicode\n!include \"${CMAKE_BINARY_DIR}/cpack-nsis/installer.nsh\"")
+  # The game's icon on the installer and its uninstaller.
+  set(CPACK_NSIS_MUI_ICON "${SOROBINA_ICON}")
+  set(CPACK_NSIS_MUI_UNIICON "${SOROBINA_ICON}")
   include("${CMAKE_CURRENT_LIST_DIR}/nsis-template.cmake")
   # The shortcut's working folder is the output folder when it is made: the install folder.
   set(CPACK_NSIS_CREATE_ICONS_EXTRA

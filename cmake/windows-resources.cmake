@@ -5,6 +5,8 @@ find_program(SOROBINA_ICOTOOL icotool REQUIRED)
 
 set(sorobina_resources "${CMAKE_CURRENT_BINARY_DIR}/windows-resources")
 set(SOROBINA_ICON "${sorobina_resources}/sorobina.ico")
+# The installer wears the same icon.
+set(SOROBINA_ICON "${SOROBINA_ICON}" PARENT_SCOPE)
 set(SOROBINA_MANIFEST "${sorobina_resources}/sorobina.exe.manifest")
 # Windows' own sizes, in full colour with their transparency; the largest is kept as PNG, as
 # Windows reads it.

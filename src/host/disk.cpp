@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <algorithm>
 #include <limits>
 
@@ -50,6 +51,15 @@ std::function<void(WriteStep, const QString&)>& writeHook() {
     return hook;
 }
 
+// Whether this user may make files in folder, found by making one: on Windows the folder's
+// access list decides, which its attributes do not tell.
+bool mayWriteIn(const QString& folder) {
+    if (!QFileInfo(folder).isDir())
+        return false;
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("Sorobina-probe-XXXXXX")));
+    return probe.open();
+}
+
 } // namespace
 
 void platform::reachedStep(WriteStep step, const QString& path) {
@@ -69,9 +79,8 @@ QString perUserFolder() {
 }
 
 QString applicationFolder(const QString& executableFolder) {
-    const QFileInfo info(executableFolder);
     // An installed copy's folder belongs to the system, even when root may write to it.
-    if (!platform::installedIn(executableFolder) && info.isDir() && info.isWritable())
+    if (!platform::installedIn(executableFolder) && mayWriteIn(executableFolder))
         return withoutTrailingSeparator(executableFolder);
     return perUserFolder();
 }

@@ -43,16 +43,62 @@ Status checkReplaceable(const QString& path) {
     return Status::success();
 }
 
+// The new file of a save is "<name>.sorobina-new-" and six letters or digits: a form that only
+// the save makes, so that no file of the player's own is taken for a leftover.
+const QString LeftoverMark = QStringLiteral(".sorobina-new-");
+constexpr qsizetype RandomLetters = 6;
+
+bool isLeftoverName(const QString& entry, const QString& name) {
+    const QString mark = name + LeftoverMark;
+    if (entry.size() != mark.size() + RandomLetters || !entry.startsWith(mark, Qt::CaseInsensitive))
+        return false;
+    return std::all_of(entry.begin() + mark.size(), entry.end(), [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+    });
+}
+
+// A save killed midway leaves its new file behind under the name it was written under. Only
+// regular files of that form go, never through a link, and none that a running save holds
+// open: it shares its new file for deleting alone, so that opening it here fails.
+void removeLeftovers(const QString& path) {
+    const QFileInfo info(path);
+    const QDir folder(info.absolutePath());
+    const QStringList entries =
+        folder.entryList({info.fileName() + LeftoverMark + QStringLiteral("*")},
+                         QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        if (!isLeftoverName(entry, info.fileName()))
+            continue;
+        const HANDLE handle =
+            ::CreateFileW(nativeName(folder.filePath(entry)).c_str(), DELETE | FILE_READ_ATTRIBUTES,
+                          0, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (handle == INVALID_HANDLE_VALUE)
+            continue;
+        FILE_ATTRIBUTE_TAG_INFO tag{};
+        FILE_DISPOSITION_INFO disposition{};
+        disposition.DeleteFile = TRUE;
+        if (::GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag) &&
+            !(tag.FileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) &&
+            ::GetFileType(handle) == FILE_TYPE_DISK)
+            ::SetFileInformationByHandle(handle, FileDispositionInfo, &disposition,
+                                         sizeof disposition);
+        ::CloseHandle(handle);
+    }
+}
+
 // A new file beside path under a name no one else holds; CREATE_NEW never opens what is
 // already there, a link included.
 HANDLE createUnique(const QString& path, QString& name, DWORD& code) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = path +
-               QStringLiteral(".sorobina-new-%1")
-                   .arg(QRandomGenerator::system()->generate() % 0xFFFFFF, 6, 16, QLatin1Char('0'));
+        name = path + LeftoverMark +
+               QStringLiteral("%1").arg(QRandomGenerator::system()->generate() % 0xFFFFFF,
+                                        RandomLetters, 16, QLatin1Char('0'));
         reachedStep(WriteStep::Creating, name);
-        const HANDLE handle = ::CreateFileW(nativeName(name).c_str(), GENERIC_WRITE, 0, nullptr,
-                                            CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        // Shared for deleting alone: the rename goes through while the save holds it open, and
+        // another save's clearing of leftovers cannot open it.
+        const HANDLE handle =
+            ::CreateFileW(nativeName(name).c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
+                          CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle != INVALID_HANDLE_VALUE)
             return handle;
         code = ::GetLastError();
@@ -229,6 +275,7 @@ Status enterFolder(const QString& path) {
 Status replaceFile(const QString& path, const QByteArray& content) {
     if (Status s = checkReplaceable(path); !s.ok())
         return s;
+    removeLeftovers(path);
     reachedStep(WriteStep::Inspected, path);
     QString name;
     DWORD code = ERROR_FILE_EXISTS;
@@ -236,7 +283,6 @@ Status replaceFile(const QString& path, const QByteArray& content) {
     if (handle == INVALID_HANDLE_VALUE)
         return failure(code, path);
     Status s = writeAll(handle, content, path);
-    ::CloseHandle(handle);
     if (s.ok())
         reachedStep(WriteStep::Written, path);
     if (s.ok() && !::MoveFileExW(nativeName(name).c_str(), nativeName(path).c_str(),
@@ -244,6 +290,7 @@ Status replaceFile(const QString& path, const QByteArray& content) {
         s = failure(::GetLastError(), path);
     if (!s.ok())
         ::DeleteFileW(nativeName(name).c_str());
+    ::CloseHandle(handle);
     return s;
 }
 

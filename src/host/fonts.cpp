@@ -2,10 +2,16 @@
 
 #include <QFont>
 #include <QStringList>
+#include <QtGlobal>
 
 namespace sorobina {
 
 void InstallFontSubstitutions() {
+    // Qt's FreeType engine (Linux) draws the bold of a face that has none, as the IPA faces
+    // have none, only below 64 pixels, and the title's 48 points are 64 pixels at 96 dpi:
+    // without the limit it is bold there as on Windows, whose engines have none.
+    if (!qEnvironmentVariableIsSet("QT_NO_SYNTHESIZED_BOLD_LIMIT"))
+        qputenv("QT_NO_SYNTHESIZED_BOLD_LIMIT", "1");
     // The IPA fonts were drawn to the metrics of the MS faces; the others keep the text
     // readable where they are missing.
     const QStringList fallbacks = {QStringLiteral("Noto Sans CJK JP"), QStringLiteral("VL Gothic"),

@@ -127,8 +127,13 @@ qint64 TimeStampMs(QByteArrayView stamp) {
         DaysFromCivil(Digits(stamp, 0, 4), Digits(stamp, 5, 2), Digits(stamp, 8, 2));
     const qint64 local = ((days * 24 + Digits(stamp, 11, 2)) * 60 + Digits(stamp, 14, 2)) * 60 +
                          Digits(stamp, 17, 2);
-    const qint64 offset = (Digits(stamp, 20, 2) * 60 + Digits(stamp, 23, 2)) * 60;
-    return (stamp[19] == '-' ? local + offset : local - offset) * 1000;
+    return (local - TimeStampOffset(stamp)) * 1000;
+}
+
+std::int32_t TimeStampOffset(QByteArrayView stamp) {
+    const std::int32_t offset =
+        static_cast<std::int32_t>((Digits(stamp, 20, 2) * 60 + Digits(stamp, 23, 2)) * 60);
+    return stamp[19] == '-' ? -offset : offset;
 }
 
 void HistoryReader::Feed(QByteArrayView bytes) {
@@ -250,10 +255,12 @@ void HistoryReader::FollowRun(const HistoryRow& row, QByteArrayView started) {
 }
 
 void HistoryReader::ListRun() {
+    const QByteArrayView stamp(run_.started.data(), HistoryStampLength);
     summary_.runsOf(run_.mode, run_.level, run_.range)
-        .push_back({TimeStampMs(QByteArrayView(run_.started.data(), HistoryStampLength)),
+        .push_back({TimeStampMs(stamp),
                     static_cast<std::int32_t>(std::min<std::int64_t>(
-                        run_.result, std::numeric_limits<std::int32_t>::max()))});
+                        run_.result, std::numeric_limits<std::int32_t>::max())),
+                    TimeStampOffset(stamp)});
     run_.open = false;
 }
 
@@ -276,7 +283,7 @@ std::vector<PlotPoint> PlotPoints(const std::vector<HistoryRun>& runs, GameMode 
         const std::int32_t best = points.empty() || Better(mode, run.result, points.back().best)
                                       ? run.result
                                       : points.back().best;
-        points.push_back({run.startedMs, run.result, best});
+        points.push_back({run.startedMs, run.result, best, run.offsetSeconds});
     }
     return points;
 }

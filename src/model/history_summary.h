@@ -14,11 +14,13 @@
 
 namespace sorobina {
 
-// One whole run of the history: when it started (milliseconds since 1970 UTC) and its result
-// as the table ranks it: right answers (Normal), points (Survival), tenths taken (Contest).
+// One whole run of the history: when it started (milliseconds since 1970 UTC), its result as
+// the table ranks it: right answers (Normal), points (Survival), tenths taken (Contest), and
+// the offset from UTC of the player's clock at its start, as its stamp gives it.
 struct HistoryRun {
     qint64 startedMs = 0;
     std::int32_t result = 0;
+    std::int32_t offsetSeconds = 0;
 
     friend bool operator==(const HistoryRun&, const HistoryRun&) = default;
 };
@@ -191,14 +193,17 @@ inline constexpr qint64 HistoryLongest = qint64{4} << 30;
 // Reads the history file of the application folder; no file is an empty history.
 Status ReadHistory(Host& host, HistorySummary& summary);
 
-// Milliseconds since 1970 UTC of a start as HistoryTimeStamp writes it.
+// Milliseconds since 1970 UTC of a start as HistoryTimeStamp writes it, and the offset from
+// UTC that it names.
 qint64 TimeStampMs(QByteArrayView stamp);
+std::int32_t TimeStampOffset(QByteArrayView stamp);
 
 // The plot of one list: each run's result and the best so far, in the order of their starts.
 struct PlotPoint {
     qint64 startedMs = 0;
     std::int32_t result = 0;
     std::int32_t best = 0;
+    std::int32_t offsetSeconds = 0; // of the run's own stamp
 
     friend bool operator==(const PlotPoint&, const PlotPoint&) = default;
 };

@@ -1,6 +1,7 @@
 #include "model/plot_scale.h"
 
 #include <QDateTime>
+#include <QTimeZone>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -60,6 +61,15 @@ PlotScale ScalePlot(const std::vector<PlotPoint>& points, GameMode mode, std::in
          ++k)
         scale.ticks.push_back(static_cast<std::int32_t>(k * step));
 
+    // Time has the values' margin: a tenth of the span on each side; a single start, a minute.
+    if (!points.empty()) {
+        const qint64 first = points.front().startedMs;
+        const qint64 last = points.back().startedMs;
+        const qint64 timeMargin = last > first ? (last - first) / 10 : 60 * 1000;
+        scale.firstMs = first - timeMargin;
+        scale.lastMs = last + timeMargin;
+    }
+
     if (threshold < scale.low)
         scale.rule =
             mode == GameMode::Contest ? PlotScale::Place::AboveTop : PlotScale::Place::BelowBottom;
@@ -69,11 +79,14 @@ PlotScale ScalePlot(const std::vector<PlotPoint>& points, GameMode mode, std::in
     return scale;
 }
 
-TimeLabels TimeAxisLabels(const std::vector<PlotPoint>& points, const QTimeZone& zone) {
+TimeLabels TimeAxisLabels(const std::vector<PlotPoint>& points) {
     if (points.empty())
         return {};
-    const QDateTime first = QDateTime::fromMSecsSinceEpoch(points.front().startedMs, zone);
-    const QDateTime last = QDateTime::fromMSecsSinceEpoch(points.back().startedMs, zone);
+    const auto onItsClock = [](const PlotPoint& point) {
+        return QDateTime::fromMSecsSinceEpoch(point.startedMs, QTimeZone(point.offsetSeconds));
+    };
+    const QDateTime first = onItsClock(points.front());
+    const QDateTime last = onItsClock(points.back());
     const QString date = QStringLiteral("yyyy-MM-dd");
     if (first.date() != last.date())
         return {first.toString(date), last.toString(date)};

@@ -191,8 +191,10 @@ QString FileToRead(Host& host, const QString& name) {
 
 void ReadSettings(Host& host, Settings& settings) {
     // Stateless: a line that ends inside a character gets a replacement character for it,
-    // instead of handing its bytes on to the next line.
-    QStringDecoder decoder(QStringConverter::System, QStringConverter::Flag::Stateless);
+    // instead of handing its bytes on to the next line. A byte order mark stays part of the
+    // line it starts, as code pages that have none read it, so a file reads alike everywhere.
+    QStringDecoder decoder(QStringConverter::System, QStringConverter::Flag::Stateless |
+                                                         QStringConverter::Flag::ConvertInitialBom);
     LastTempPath lastTempPath = LastTempPath::None;
     // ">>" is looked up once, after the last line: the host may have to say it has none.
     bool defaultChosen = false;

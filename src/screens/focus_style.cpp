@@ -60,6 +60,13 @@ void FocusStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
     QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
 
+int FocusStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                          QStyleHintReturn* returnData) const {
+    if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+        return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
 const QPalette& FocusStyle::SharedPalette(const QPalette& palette) const {
     for (const QPalette& known : palettes_) {
         if (known == palette && known.currentColorGroup() == palette.currentColorGroup())

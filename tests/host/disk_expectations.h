@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 
 namespace sorobina::testing {
 
@@ -30,6 +31,12 @@ bool InstalledCopyGoesPerUser();
 // The folder chosen for an executable in folder; dataFolder is the one XDG_DATA_HOME names.
 void CheckChosenApplicationFolder(const QString& chosen, const QString& folder,
                                   const QString& dataFolder, bool perUser);
+
+// Runs check as a user who may not write in folder, a folder that exists and that check is
+// given, with dataFolder, the per-user data folder that user may write (or a null text where
+// the system has its own); skips with the reason where the system cannot have such a user.
+void AsUserWhoMayNotWrite(
+    const std::function<void(const QString& folder, const QString& dataFolder)>& check);
 
 // A link at the save's name to what the "kind" row names.
 void CheckLinkToWhatIsNoRegularFileIsRefused();

@@ -95,6 +95,33 @@ void CheckChosenApplicationFolder(const QString& chosen, const QString& folder,
     QCOMPARE(chosen, perUser ? dataFolder + "/Sorobina" : folder);
 }
 
+// A folder without write permission for its owner; root, whom permissions do not stop, runs
+// the check as nobody, beside a root's folder.
+void AsUserWhoMayNotWrite(
+    const std::function<void(const QString& folder, const QString& dataFolder)>& check) {
+    const QTemporaryDir work;
+    const QByteArray top = QFile::encodeName(work.path());
+    QCOMPARE(::chmod(top.constData(), 0755), 0);
+    const QString folder = work.filePath("bin");
+    const QString data = work.filePath("data");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QDir().mkpath(data));
+    const QByteArray folderName = QFile::encodeName(folder);
+    if (::geteuid() != 0) {
+        QCOMPARE(::chmod(folderName.constData(), 0555), 0);
+        check(folder, data);
+        ::chmod(folderName.constData(), 0755);
+        return;
+    }
+    constexpr uid_t Nobody = 65534;
+    QCOMPARE(::chown(QFile::encodeName(data).constData(), Nobody, Nobody), 0);
+    QCOMPARE(::setegid(Nobody), 0);
+    QCOMPARE(::seteuid(Nobody), 0);
+    check(folder, data);
+    const bool back = ::seteuid(0) == 0 && ::setegid(0) == 0;
+    QVERIFY(back);
+}
+
 void CheckLinkToWhatIsNoRegularFileIsRefused() {
     const QTemporaryDir work;
     QFETCH(QString, kind);

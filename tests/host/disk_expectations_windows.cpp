@@ -1,16 +1,22 @@
 // Windows: the system's texts of failures are its own (only their form is checked), the
 // program's folder serves whenever it is writable, no reparse point at a save's name is followed
 // or replaced, and temporary files go to the system's temporary folder. What is POSIX's alone
-// (address-space limits, devices, FIFOs, sockets, leftovers of a killed save) is skipped.
+// (address-space limits, devices, FIFOs, sockets) is skipped.
 
 #include "disk_expectations.h"
 #include "host/disk.h"
+#include "support/test_files.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTest>
 #include <filesystem>
 #include <system_error>
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
 
 namespace sorobina::testing {
 
@@ -46,6 +52,18 @@ void CheckChosenApplicationFolder(const QString& chosen, const QString& folder, 
     QCOMPARE(chosen == QDir::toNativeSeparators(folder), !perUser);
 }
 
+// Wine lets its own user write wherever the Unix user may, root everywhere: foreign_folder.sh
+// runs this as a second user, in a Wine prefix of that user's, beside a folder of root's, and
+// names the folder in SOROBINA_FOREIGN_FOLDER.
+void AsUserWhoMayNotWrite(
+    const std::function<void(const QString& folder, const QString& dataFolder)>& check) {
+    const QString folder = qEnvironmentVariable("SOROBINA_FOREIGN_FOLDER");
+    if (folder.isEmpty())
+        QSKIP("Needs a second user beside another's folder: foreign_folder.sh runs this so");
+    QVERIFY(QFileInfo(folder).isDir());
+    check(QDir::fromNativeSeparators(folder), QString());
+}
+
 void CheckLinkToWhatIsNoRegularFileIsRefused() {
     // No reparse point at the name is followed or replaced.
     QFETCH(QString, kind);
@@ -66,7 +84,50 @@ void CheckLinkToWhatIsNoRegularFileIsRefused() {
 }
 
 void CheckLeftoversOfAKilledSaveGo() {
-    QSKIP("Leftovers are a POSIX matter: the Windows replace leaves none behind on a kill");
+    const QTemporaryDir work;
+    const QString folder = work.filePath("leftovers");
+    const QString mark = "Sorobina.dat.sorobina-new-";
+    QVERIFY(QDir().mkpath(folder + "/" + mark + "Folder"));
+    // Names differ by case alone for no one here: a mark in other letters is the save's too.
+    const QStringList gone = {mark + "Ab12Cd", mark + "0a1b2c", "SOROBINA.DAT.SOROBINA-NEW-zzzzzz"};
+    // The player's own files that merely look like a temporary name stay.
+    QStringList kept = {"Sorobina.dat.backup",
+                        "Sorobina.dat.Ab12Cd",
+                        "Sorobina.ini.201226",
+                        mark + "Ab12C",
+                        mark + "Ab12Cd7",
+                        mark + "Ab-2Cd",
+                        "Sorobina.ini.sorobina-new-Ab12Cd",
+                        "Sorobina.dat.sorobina-Ab12Cd",
+                        mark + "Locked",
+                        mark + "Folder",
+                        "x" + mark + "Ab12Cd"};
+    for (const QString& name : gone + kept) {
+        if (name != mark + "Folder")
+            QVERIFY(Put(folder + "/" + name, "left over"));
+    }
+    const QString victim = work.filePath("kept.txt");
+    QVERIFY(Put(victim, "the player's"));
+    std::error_code linked;
+    std::filesystem::create_symlink(victim.toStdWString(),
+                                    (folder + "/" + mark + "Linked").toStdWString(), linked);
+    if (!linked)
+        kept << mark + "Linked";
+    // A save running at the same time holds its new file, shared for deleting alone.
+    const HANDLE locked = ::CreateFileW(
+        QDir::toNativeSeparators(folder + "/" + mark + "Locked").toStdWString().c_str(),
+        GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    QVERIFY(locked != INVALID_HANDLE_VALUE);
+
+    const QByteArray content(1620, 'n');
+    const Status s = disk::writeFile(folder + "/Sorobina.dat", content);
+    ::CloseHandle(locked);
+    QVERIFY2(s.ok(), qPrintable(s.error()));
+    QStringList expected = kept + QStringList{"Sorobina.dat"};
+    expected.sort(Qt::CaseInsensitive);
+    QCOMPARE(Entries(folder), expected);
+    QCOMPARE(Contents(victim), QByteArray("the player's"));
+    QCOMPARE(Contents(folder + "/Sorobina.dat"), content);
 }
 
 void CheckDefaultTempFolderIsThePlayersOwn() {

@@ -290,29 +290,45 @@ void TestDisk::applicationFolder_data() {
     // A folder the player cannot write to gives way to one of their own, made on the spot.
     QTest::newRow("not there") << "no-such-folder" << false << true;
     QTest::newRow("installed") << "bin" << true << InstalledCopyGoesPerUser();
+    // Tried, not read from the folder's attributes, which on Windows leave out its access list.
+    QTest::newRow("an existing folder I may not write") << "theirs" << false << true;
 }
 
 void TestDisk::applicationFolder() {
     QFETCH(QString, executableFolder);
     QFETCH(bool, marker);
     QFETCH(bool, perUser);
+    const auto choose = [&](const QString& folder, const QString& dataFolder) {
+        const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dataFolder));
+        const QString chosen = disk::applicationFolder(folder + "/");
+        if (dataHome.isNull())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", dataHome);
+        CheckChosenApplicationFolder(chosen, folder, dataFolder, perUser);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(QFileInfo(chosen).isDir());
+    };
+    if (executableFolder == "theirs") {
+        AsUserWhoMayNotWrite([&](const QString& folder, const QString& dataFolder) {
+            choose(folder, dataFolder);
+            // The try leaves nothing behind, nor could it make anything.
+            QCOMPARE(Entries(folder), QStringList());
+        });
+        return;
+    }
     const QString folder = dir_.filePath(executableFolder);
     if (executableFolder == "bin")
         QVERIFY(QDir().mkpath(folder));
     if (marker)
         QVERIFY(Put(folder + "/" + disk::InstalledMarker, "installed"));
-    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", QFile::encodeName(dir_.filePath("data")));
-    const QString chosen = disk::applicationFolder(folder + "/");
-    if (dataHome.isNull())
-        qunsetenv("XDG_DATA_HOME");
-    else
-        qputenv("XDG_DATA_HOME", dataHome);
+    choose(folder, dir_.filePath("data"));
     QFile::remove(folder + "/" + disk::InstalledMarker);
-    CheckChosenApplicationFolder(chosen, folder, dir_.filePath("data"), perUser);
-    if (QTest::currentTestFailed())
-        return;
-    QVERIFY(QFileInfo(chosen).isDir());
+    // The try at the program's folder leaves nothing behind.
+    if (executableFolder == "bin" && !marker)
+        QCOMPARE(Entries(folder), QStringList());
 }
 
 void TestDisk::linkPlantedBetweenTheStepsIsReplaced_data() {

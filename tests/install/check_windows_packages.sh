@@ -71,6 +71,8 @@ try_installer() {
   local setup dir menu uninstall name
   setup=$build/Sorobina-$(version)-setup.exe
   echo "The installer $setup:"
+  expect "has the game's icon" exe_has_icon "$setup"
+  expect "and version information as sorobina.exe's" exe_has_version "$setup"
   wine "$setup" /S >/dev/null 2>&1
   expect "the installer ends" \
     within 60 "the installer to end" no_wine_process -f -- "$(basename "$setup")"
@@ -219,13 +221,24 @@ installer_shows() { # locale button
 words() { tr -s ' \n' '  ' | sed 's/^ //; s/ $//'; }
 
 # shellcheck disable=SC2317  # run through expect
+# The installer's foot names Sorobina and its version, where NSIS would name itself.
+branded() { # locale
+  local controls
+  controls=$(installer_controls "$1")
+  grep -q "	Sorobina $(version)\$" <<<"$controls" && ! grep -q "Nullsoft" <<<"$controls" ||
+    { echo "  the foot reads: $(grep -v '^Button' <<<"$controls" | tr '\n' ' ')" >&2; return 1; }
+}
+
+# shellcheck disable=SC2317  # run through expect
 # The installer started in the given locale: its first page speaks that language, and its next
-# one shows LICENSE, word for word, with the answers of that language; cancelled there.
+# one names Sorobina at its foot and shows LICENSE, word for word, with the answers of that
+# language; cancelled there.
 licence_page() { # locale next agree cancel yes
   local pid text ok=0
   (cd /tmp && LC_ALL=$1 exec wine "$build/Sorobina-$(version)-setup.exe") >/dev/null 2>&1 &
   pid=$!
-  if installer_shows "$1" "$2" && installer_controls "$1" "$2" && installer_shows "$1" "$3"; then
+  if installer_shows "$1" "$2" && installer_controls "$1" "$2" && installer_shows "$1" "$3" &&
+     branded "$1"; then
     text=$(installer_controls "$1" | sed -n 's/^RichEdit20W\t//p' | sed 's/\\n/ /g')
     if [ "$(words <<<"$text")" = "$(words <LICENSE)" ]; then
       ok=1
@@ -251,11 +264,11 @@ licence_page() { # locale next agree cancel yes
 try_installer_pages() {
   wine_up
   echo "The installer's pages:"
-  expect "on a Japanese system, in Japanese, with LICENSE on its licence page" \
+  expect "on a Japanese system, in Japanese, branded Sorobina, with LICENSE on its licence page" \
     licence_page ja_JP.UTF-8 次へ 同意する キャンセル はい
   # A German system, to which CPack's installer would speak German; Wine's own message boxes
   # speak German there.
-  expect "elsewhere, in English, with LICENSE on its licence page" \
+  expect "elsewhere, in English, branded Sorobina, with LICENSE on its licence page" \
     licence_page de_DE.UTF-8 Next "I Agree" Cancel Ja
 }
 

@@ -4,34 +4,23 @@
 #include "model/history_file.h"
 #include "model/record_table.h"
 #include "support/draws.h"
+#include "support/record_lists.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <functional>
 #include <optional>
 
 using namespace sorobina;
+using namespace sorobina::testing;
 
 namespace {
 
-using Name = std::array<std::uint8_t, 4>;
-
-// Fills one list with scoreOf(rank) for ranks 1..20.
-void FillList(RecordTable& table, GameMode mode, int level,
-              const std::function<std::int32_t(int)>& scoreOf) {
-    for (int rank = 1; rank <= RecordTable::Ranks; ++rank)
-        table.at(mode, level, rank) = RecordEntry{scoreOf(rank), {'Q', 'R', 'W', ' '}, 1};
-}
-
-// Normal level 1: 40, 38, ..., 2. Survival level 2: 1000, 950, ..., 50. Contest level 1:
-// 720, 740, ..., 1100; Contest levels 2 and 3 only times that any run beats.
-void FillTable(RecordTable& table) {
-    FillList(table, GameMode::Normal, 1, [](int r) { return 42 - 2 * r; });
-    FillList(table, GameMode::Survival, 2, [](int r) { return 1050 - 50 * r; });
-    FillList(table, GameMode::Contest, 1, [](int r) { return 700 + 20 * r; });
+// FillTable, and Contest levels 2 and 3 only times that any run beats.
+void FillEveryList(RecordTable& table) {
+    FillTable(table);
     for (int level = 2; level <= 3; ++level)
-        FillList(table, GameMode::Contest, level, [](int r) { return 100000 + r; });
+        FillWithSlowTimes(table, level);
 }
 
 // A run played through BattleRun as the quiz screen calls it, with the settings of a first
@@ -357,7 +346,7 @@ void TestBattleRun::runs() {
     QFETCH(int, clock);
 
     Play p;
-    FillTable(p.state.records);
+    FillEveryList(p.state.records);
     p.setLevel(mode, level);
     p.start(mode);
     p.play(script);
@@ -654,7 +643,7 @@ void TestBattleRun::survivalPoints() {
 
 void TestBattleRun::newRecordEntry() {
     Play p;
-    FillTable(p.state.records);
+    FillEveryList(p.state.records);
     const RecordTable before = p.state.records;
     p.state.settings.RangeIndex = 3;
     p.state.NewName.assign(QStringLiteral("abcd"));

@@ -264,7 +264,8 @@ void TestHistoryFile::lastLineWithoutItsLineEnd() {
     const std::vector<HistoryRun>& contest = summary.runsOf(GameMode::Contest, 1, 1);
     if (whole)
         QCOMPARE(contest,
-                 (std::vector<HistoryRun>{{TimeStampMs("2026-12-20T10:00:00+09:00"), 200}}));
+                 (std::vector<HistoryRun>{{TimeStampMs("2026-12-20T10:00:00+09:00"), 200,
+                                           TimeStampOffset("2026-12-20T10:00:00+09:00")}}));
     else
         QVERIFY(contest.empty());
     QCOMPARE(summary.ranges[1].pair(1, 2).asked, whole ? 20 : 19);
@@ -330,8 +331,10 @@ void TestHistoryFile::appendCarriesOnAfterACutOffAppend() {
     QVERIFY(ReadHistory(host, summary).ok());
     QCOMPARE(summary.skippedLines, skipped);
     QCOMPARE(summary.runsOf(GameMode::Normal, 1, 1),
-             (std::vector<HistoryRun>{{TimeStampMs("2026-12-19T20:00:00+09:00"), 1},
-                                      {TimeStampMs("2026-12-21T07:00:00+09:00"), 0}}));
+             (std::vector<HistoryRun>{{TimeStampMs("2026-12-19T20:00:00+09:00"), 1,
+                                       TimeStampOffset("2026-12-19T20:00:00+09:00")},
+                                      {TimeStampMs("2026-12-21T07:00:00+09:00"), 0,
+                                       TimeStampOffset("2026-12-21T07:00:00+09:00")}}));
     const PairTable& pairs = summary.ranges[1];
     QCOMPARE(pairs.pair(3, 4).asked, 1);
     QCOMPARE(pairs.pair(2, 9).asked, 1);

@@ -65,8 +65,12 @@ HistorySummary Read(const QByteArray& bytes, qsizetype piece) {
     return reader.Finish();
 }
 
-qint64 Ms(const char* stamp) {
-    return TimeStampMs(stamp);
+HistoryRun Run(const char* stamp, std::int32_t result) {
+    return {TimeStampMs(stamp), result, TimeStampOffset(stamp)};
+}
+
+PlotPoint Point(const char* stamp, std::int32_t result, std::int32_t best) {
+    return {TimeStampMs(stamp), result, best, TimeStampOffset(stamp)};
 }
 
 MapCell Cell(int first, int second, int asked, int wrong, bool lastWrong,
@@ -133,15 +137,14 @@ void TestHistorySummary::runs() {
     const HistorySummary summary = Read(Fixture(), Fixture().size());
     QCOMPARE(summary.skippedLines, 2);
     QCOMPARE(summary.runsOf(GameMode::Normal, 1, 1),
-             (std::vector<HistoryRun>{{Ms("2026-12-01T20:00:00+09:00"), 3},
-                                      {Ms("2026-11-30T20:00:00+09:00"), 1},
-                                      {Ms("2026-12-02T08:00:00+00:00"), 3},
-                                      {Ms("2026-12-03T20:00:00+09:00"), 1}}));
+             (std::vector<HistoryRun>{
+                 Run("2026-12-01T20:00:00+09:00", 3), Run("2026-11-30T20:00:00+09:00", 1),
+                 Run("2026-12-02T08:00:00+00:00", 3), Run("2026-12-03T20:00:00+09:00", 1)}));
     QCOMPARE(summary.runsOf(GameMode::Survival, 2, 1),
-             (std::vector<HistoryRun>{{Ms("2026-12-04T20:00:00+09:00"), 275}}));
+             (std::vector<HistoryRun>{Run("2026-12-04T20:00:00+09:00", 275)}));
     QCOMPARE(summary.runsOf(GameMode::Contest, 1, 1),
-             (std::vector<HistoryRun>{{Ms("2026-12-04T21:00:00+09:00"), 36000},
-                                      {Ms("2026-12-05T20:00:00+09:00"), 200}}));
+             (std::vector<HistoryRun>{Run("2026-12-04T21:00:00+09:00", 36000),
+                                      Run("2026-12-05T20:00:00+09:00", 200)}));
     for (const auto& [mode, level] :
          {std::pair{GameMode::Normal, 2}, {GameMode::Survival, 1}, {GameMode::Contest, 3}})
         QVERIFY(summary.runsOf(mode, level, 1).empty());
@@ -160,14 +163,14 @@ void TestHistorySummary::runs() {
 void TestHistorySummary::plotPoints() {
     const HistorySummary summary = Read(Fixture(), Fixture().size());
     QCOMPARE(PlotPoints(summary.runsOf(GameMode::Normal, 1, 1), GameMode::Normal),
-             (std::vector<PlotPoint>{{Ms("2026-11-30T20:00:00+09:00"), 1, 1},
-                                     {Ms("2026-12-01T20:00:00+09:00"), 3, 3},
-                                     {Ms("2026-12-02T08:00:00+00:00"), 3, 3},
-                                     {Ms("2026-12-03T20:00:00+09:00"), 1, 3}}));
+             (std::vector<PlotPoint>{Point("2026-11-30T20:00:00+09:00", 1, 1),
+                                     Point("2026-12-01T20:00:00+09:00", 3, 3),
+                                     Point("2026-12-02T08:00:00+00:00", 3, 3),
+                                     Point("2026-12-03T20:00:00+09:00", 1, 3)}));
     // In Contest the shorter time is the better one.
     QCOMPARE(PlotPoints(summary.runsOf(GameMode::Contest, 1, 1), GameMode::Contest),
-             (std::vector<PlotPoint>{{Ms("2026-12-04T21:00:00+09:00"), 36000, 36000},
-                                     {Ms("2026-12-05T20:00:00+09:00"), 200, 200}}));
+             (std::vector<PlotPoint>{Point("2026-12-04T21:00:00+09:00", 36000, 36000),
+                                     Point("2026-12-05T20:00:00+09:00", 200, 200)}));
     QVERIFY(PlotPoints(summary.runsOf(GameMode::Normal, 3, 1), GameMode::Normal).empty());
 }
 
@@ -263,9 +266,9 @@ void TestHistorySummary::rangesAreKeptApart() {
         Line("2026-12-02T20:00:00+09:00", "normal", 1, 3, 0, 0, 480, 2, "timeover", 3);
     const HistorySummary summary = Read(bytes, bytes.size());
     QCOMPARE(summary.runsOf(GameMode::Normal, 1, 1),
-             (std::vector<HistoryRun>{{Ms("2026-12-01T20:00:00+09:00"), 1}}));
+             (std::vector<HistoryRun>{Run("2026-12-01T20:00:00+09:00", 1)}));
     QCOMPARE(summary.runsOf(GameMode::Normal, 1, 3),
-             (std::vector<HistoryRun>{{Ms("2026-12-02T20:00:00+09:00"), 2}}));
+             (std::vector<HistoryRun>{Run("2026-12-02T20:00:00+09:00", 2)}));
     QCOMPARE(At(Cells(summary.ranges[1], 1), 3, 4), Cell(3, 4, 1, 0, false, 25.0));
     QCOMPARE(At(Cells(summary.ranges[3], 3), 3, 4), Cell(3, 4, 1, 1, true, 80.0));
     // A pair of range 0..20 is not on range 1..9's map even where both have it.
@@ -411,7 +414,7 @@ void TestHistorySummary::practiceRowsCountButMakeNoRun() {
     const HistorySummary summary = Read(bytes, bytes.size());
     QCOMPARE(summary.skippedLines, 0);
     QCOMPARE(summary.runsOf(GameMode::Normal, 1, 1),
-             (std::vector<HistoryRun>{{Ms("2026-12-02T20:00:00+09:00"), 0}}));
+             (std::vector<HistoryRun>{Run("2026-12-02T20:00:00+09:00", 0)}));
     for (const std::vector<HistoryRun>& runs : summary.runs)
         QVERIFY(runs.size() <= 1);
     const std::vector<MapCell> cells = Cells(summary.ranges[1], 1);

@@ -122,41 +122,68 @@ void TestPlotScale::scale() {
     // No round value left out at either end.
     QVERIFY(scale.ticks.front() - step < scale.low);
     QVERIFY(scale.ticks.back() + step > scale.high);
+
+    // Time has the same margin: a tenth of the span on each side, a lone run in the middle.
+    if (results.empty())
+        return;
+    const qint64 first = Ms(1, 20, 0);
+    const qint64 last = Ms(int(results.size()), 20, 0);
+    const qint64 margin = (last - first) / 10;
+    if (last > first) {
+        QCOMPARE(scale.firstMs, first - margin);
+        QCOMPARE(scale.lastMs, last + margin);
+    } else {
+        QVERIFY(scale.firstMs < first && scale.lastMs > last);
+        QCOMPARE((scale.firstMs + scale.lastMs) / 2, first);
+    }
 }
 
 void TestPlotScale::timeLabels_data() {
     QTest::addColumn<std::vector<qint64>>("starts");
-    QTest::addColumn<QTimeZone>("zone");
+    // The offset from UTC that each start's stamp names.
+    QTest::addColumn<std::vector<std::int32_t>>("offsets");
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("last");
+    constexpr std::int32_t Nine = 9 * 3600;
     QTest::newRow("two runs on one day")
-        << std::vector<qint64>{Ms(20, 9, 41), Ms(20, 10, 15)} << Tokyo << "2026-12-20 09:41"
+        << std::vector<qint64>{Ms(20, 9, 41), Ms(20, 10, 15)}
+        << std::vector<std::int32_t>{Nine, Nine} << "2026-12-20 09:41"
         << "10:15";
     QTest::newRow("runs on two days")
-        << std::vector<qint64>{Ms(20, 9, 41), Ms(20, 12, 0), Ms(21, 8, 5)} << Tokyo << "2026-12-20"
+        << std::vector<qint64>{Ms(20, 9, 41), Ms(20, 12, 0), Ms(21, 8, 5)}
+        << std::vector<std::int32_t>{Nine, Nine, Nine} << "2026-12-20"
         << "2026-12-21";
-    QTest::newRow("one run") << std::vector<qint64>{Ms(20, 9, 41)} << Tokyo << "2026-12-20 09:41"
+    QTest::newRow("one run") << std::vector<qint64>{Ms(20, 9, 41)}
+                             << std::vector<std::int32_t>{Nine} << "2026-12-20 09:41"
                              << "";
     // 23:30 and 00:30 in Tokyo are two days there, one in UTC.
-    QTest::newRow("around midnight, in Tokyo")
-        << std::vector<qint64>{Ms(20, 23, 30), Ms(21, 0, 30)} << Tokyo << "2026-12-20"
+    QTest::newRow("around midnight, stamped in Tokyo")
+        << std::vector<qint64>{Ms(20, 23, 30), Ms(21, 0, 30)}
+        << std::vector<std::int32_t>{Nine, Nine} << "2026-12-20"
         << "2026-12-21";
-    QTest::newRow("around midnight, in UTC") << std::vector<qint64>{Ms(20, 23, 30), Ms(21, 0, 30)}
-                                             << QTimeZone::utc() << "2026-12-20 14:30"
-                                             << "15:30";
-    QTest::newRow("no runs") << std::vector<qint64>{} << Tokyo << ""
+    QTest::newRow("around midnight, stamped in UTC")
+        << std::vector<qint64>{Ms(20, 23, 30), Ms(21, 0, 30)} << std::vector<std::int32_t>{0, 0}
+        << "2026-12-20 14:30"
+        << "15:30";
+    // A player who flew from Tokyo to Paris: each start on the clock the player had then,
+    // whatever the zone of the machine that shows them.
+    QTest::newRow("each start in its own offset")
+        << std::vector<qint64>{Ms(20, 9, 41), Ms(20, 23, 0)}
+        << std::vector<std::int32_t>{Nine, 3600} << "2026-12-20 09:41"
+        << "15:00";
+    QTest::newRow("no runs") << std::vector<qint64>{} << std::vector<std::int32_t>{} << ""
                              << "";
 }
 
 void TestPlotScale::timeLabels() {
     QFETCH(std::vector<qint64>, starts);
-    QFETCH(QTimeZone, zone);
+    QFETCH(std::vector<std::int32_t>, offsets);
     QFETCH(QString, first);
     QFETCH(QString, last);
     std::vector<PlotPoint> points;
-    for (qint64 ms : starts)
-        points.push_back({ms, 10, 10});
-    const TimeLabels labels = TimeAxisLabels(points, zone);
+    for (std::size_t i = 0; i < starts.size(); ++i)
+        points.push_back({starts[i], 10, 10, offsets[i]});
+    const TimeLabels labels = TimeAxisLabels(points);
     QCOMPARE(labels.first, first);
     QCOMPARE(labels.last, last);
 }

@@ -288,6 +288,9 @@ void TestSettingsFile::readsToTheEnd_data() {
     QTest::newRow("lines after a longer one that CR ends")
         << "temp=/no/such/folder\r;" + QByteArray(MaxSettingsLineBytes, 'x') + "\rsurvival=3" << 1
         << 3 << 1;
+    // A byte order mark is no space: the key after it matches nothing, on every system.
+    QTest::newRow("a byte order mark starts its line")
+        << QByteArray("\xEF\xBB\xBFnormal=3\r\n\xEF\xBB\xBFsurvival=3\r\ncontest=3") << 1 << 2 << 3;
 }
 
 void TestSettingsFile::readsToTheEnd() {

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QHash>
 #include <QImage>
+#include <QMessageBox>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QStyleFactory>
@@ -59,6 +60,19 @@ public:
     mutable QHash<QString, qint64> keys;
 };
 
+// Fusion asking for icons on the buttons of boxes, as desktop themes may.
+class ButtonIcons : public QProxyStyle {
+public:
+    ButtonIcons() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
 } // namespace
 
 class TestFocusStyle : public QObject {
@@ -69,6 +83,7 @@ private slots:
     void ringWithTheFocusAlone();
     void bevelsOfOneColourShareAPalette_data();
     void bevelsOfOneColourShareAPalette();
+    void boxButtonsHaveNoIcons();
 
 private:
     QTemporaryDir folder_;
@@ -202,6 +217,23 @@ void TestFocusStyle::bevelsOfOneColourShareAPalette() {
     QCOMPARE(seen->keys.value(QStringLiteral("first")) ==
                  seen->keys.value(QStringLiteral("second")),
              shared);
+}
+
+// Qt's generic desktop theme on Linux, which a desktop without one of its own gets, asks for
+// icons on the buttons of boxes (a check mark on OK); the game's style gives none, whatever its
+// base would.
+void TestFocusStyle::boxButtonsHaveNoIcons() {
+    auto* style = new FocusStyle;
+    style->setBaseStyle(new ButtonIcons);
+    QApplication::setStyle(style);
+    bool bare = false;
+    {
+        QMessageBox box;
+        box.setStandardButtons(QMessageBox::Ok);
+        bare = box.button(QMessageBox::Ok)->icon().isNull();
+    }
+    QApplication::setStyle(new FocusStyle);
+    QVERIFY(bare);
 }
 
 QTEST_MAIN(TestFocusStyle)

@@ -27,6 +27,12 @@ bool MovesOnceShown::eventFilter(QObject*, QEvent* event) {
     return false;
 }
 
+bool ShowActive(QWidget& window) {
+    window.show();
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+}
+
 void AppFolderCase::init() {
     windows_.start();
     dir_ = std::make_unique<WorkFolder>(QStringList{"app"}, "app");

@@ -2,7 +2,8 @@
 
 // What the screen suites do around each of their tests: make sure no window that a test opened
 // is left behind, and for the suites of the title screen's ways out, give it an application
-// folder of its own.
+// folder of its own; and how a test makes a window the active one, as keys and screen readers
+// need.
 
 #include "support/test_files.h"
 
@@ -37,6 +38,10 @@ public:
 private:
     bool shown_ = false;
 };
+
+// Shows window and makes it the active one, so that the keys reach it and a screen reader
+// reads it; false when it did not become active in time.
+bool ShowActive(QWidget& window);
 
 // A fresh work folder holding an empty application folder "app", the current directory while
 // a test runs, with NoWindowLeft around the test. A suite calls init() and cleanup() from its

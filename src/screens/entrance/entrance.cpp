@@ -64,8 +64,12 @@ Entrance::Entrance(Host& host, GameState& state)
         TwipsRect(3360, 2520, 3135, 735), small);
     Label5 = MakeLabel(this, "Label5", QStringLiteral("問題数に対してかかった時間を計測します。"),
                        TwipsRect(3360, 3480, 3135, 495), small);
-    for (QLabel* label : {Label3, Label4, Label5})
+    // From the top, as a Windows label draws its text: a face taller than the box, as Noto CJK is
+    // where the IPA faces are missing, then runs past its bottom alone.
+    for (QLabel* label : {Label3, Label4, Label5}) {
         label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
 
     struct Button {
         const char16_t* caption;

@@ -109,7 +109,7 @@ void HistoryPlot::setRuns(std::vector<PlotPoint> points, GameMode mode, std::int
     mode_ = mode;
     threshold_ = threshold;
     scale_ = ScalePlot(points_, mode, threshold);
-    timeLabels_ = TimeAxisLabels(points_, QTimeZone::systemTimeZone());
+    timeLabels_ = TimeAxisLabels(points_);
     QString summary = QStringLiteral("20位 %1").arg(ResultText(mode, threshold));
     if (!points_.empty())
         summary = QStringLiteral("%1 回、最新 %2、最高 %3、")
@@ -135,13 +135,10 @@ void HistoryPlot::paintEvent(QPaintEvent*) {
         return;
     }
 
-    const qint64 first = points_.front().startedMs;
-    const qint64 last = points_.back().startedMs;
     const QRectF inner = QRectF(area).adjusted(4, 4, -4, -4);
     const auto x = [&](qint64 ms) {
-        if (first == last)
-            return inner.center().x();
-        return inner.left() + inner.width() * double(ms - first) / double(last - first);
+        return inner.left() +
+               inner.width() * double(ms - scale_.firstMs) / double(scale_.lastMs - scale_.firstMs);
     };
     // The better result is drawn higher: more in Normal and Survival, less in Contest.
     const auto y = [&](double v) {

@@ -27,7 +27,10 @@ const QColor NeverAsked(192, 192, 192);
 
 // Room for the numbers above and left of the grid, and for the legend at the right.
 constexpr int Labels = 16;
-constexpr int LegendWidth = 64;
+// The names in the legend, in the size of the screen's smallest texts, and the room beside the
+// grid for the legend: its largest box and the longest name, 「前回誤答」.
+constexpr qreal LegendPoints = 9;
+constexpr int LegendWidth = 88;
 
 QColor Blend(const QColor& a, const QColor& b, double t) {
     return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),
@@ -304,6 +307,8 @@ void PairMap::paintEvent(QPaintEvent*) {
     painter.drawText(QRect(barText, bar.bottom() - 10, width() - barText, 12),
                      Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("%1 秒").arg(scaleSeconds_));
 
+    // The numbers' size would leave the names too small to read.
+    painter.setFont(ScreenFont(PGothic, LegendPoints));
     painter.fillRect(grey, NeverAsked);
     painter.drawText(QRect(textLeft, grey.top(), textWidth, grey.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("未出題"));

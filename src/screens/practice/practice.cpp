@@ -167,6 +167,9 @@ void Practice::EndRun() {
 
     Label3->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label3->setText(complete ? QStringLiteral("練習おわり") : AbortCaption);
+    // A run cut short leaves no verdict on an answer it no longer asks about.
+    if (!complete)
+        Label7->clear();
     const ClassCounts counts = run_.Counts();
     Label9->setText(QStringLiteral("答えた問題　%1 問\n復習したペア　%2 組・今回覚えたペア　%3 組\n"
                                    "覚えた %4 組・復習 %5 組・まだ %6 組・未出題 %7 組")

@@ -2,6 +2,7 @@
 #include "model/record_table.h"
 #include "screens/newrec/newrec.h"
 #include "screens/records/records.h"
+#include "support/record_lists.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -13,28 +14,12 @@
 #include <functional>
 
 using namespace sorobina;
+using namespace sorobina::testing;
 
 namespace {
 
 const QString Abort = QStringLiteral("中止");
 const QString Menu = QString::fromUtf16(u"メニュー\u30D8");
-
-using Name = std::array<std::uint8_t, 4>;
-
-// Fills one list with scoreOf(rank) for ranks 1..20.
-void FillList(RecordTable& table, GameMode mode, int level,
-              const std::function<std::int32_t(int)>& scoreOf) {
-    for (int rank = 1; rank <= RecordTable::Ranks; ++rank)
-        table.at(mode, level, rank) = RecordEntry{scoreOf(rank), {'Q', 'R', 'W', ' '}, 1};
-}
-
-// Normal level 1: 40, 38, ..., 2. Survival level 2: 1000, 950, ..., 50. Contest level 1:
-// 720, 740, ..., 1100.
-void FillTable(RecordTable& table) {
-    FillList(table, GameMode::Normal, 1, [](int r) { return 42 - 2 * r; });
-    FillList(table, GameMode::Survival, 2, [](int r) { return 1050 - 50 * r; });
-    FillList(table, GameMode::Contest, 1, [](int r) { return 700 + 20 * r; });
-}
 
 // A name-entry driver that clicks the keys with the given indices and then Exxt.
 std::function<void(QWidget&)> EnterName(QList<int> keys) {
@@ -216,7 +201,7 @@ void TestBattleEnd::abortRun() {
     Battle& b = rig.battle;
     FillTable(rig.state.records);
     // Any Contest time would rank in this list, so a ranked abort would show.
-    FillList(rig.state.records, GameMode::Contest, 1, [](int r) { return 100000 + r; });
+    FillWithSlowTimes(rig.state.records, 1);
     const RecordTable before = rig.state.records;
 
     rig.queueQuestion(3, 4);

@@ -7,8 +7,9 @@
 #include "screens/history/history_rig.h"
 #include "screens/practice/practice_rig.h"
 #include "screens/records/records.h"
+#include "screens/records/records_rig.h"
 #include "screens/speaker.h"
-#include "support/test_files.h"
+#include "support/screen_case.h"
 
 #include <QAccessible>
 #include <QEventLoop>
@@ -234,22 +235,13 @@ void TestBattleOrca::practiceQuestion() {
 // has the focus, three cells of the map, a change of range, and the figures again at Orca's
 // where-am-I.
 void TestBattleOrca::historyScreen() {
-    testing::HistoryRig rig;
-    auto& [work, host, state] = rig;
-    QVERIFY(work.isValid());
-    QVERIFY(testing::Put(rig.historyPath(), testing::SmallHistory()));
-    History history(host, state, GameMode::Normal, 1, nullptr);
-    history.show();
-    history.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&history));
+    testing::SmallHistoryScreen screen;
+    QVERIFY(screen.written);
+    History& history = screen.history;
+    QVERIFY(testing::ShowActive(history));
     QVERIFY_HEARD(QStringLiteral("成績 dialog ノーマル 1分モード　範囲 1から9"));
     QVERIFY_HEARD(QStringLiteral("範囲 combo box"));
-    const QString figures = QStringLiteral("成績の推移 2 回、最新 5問、最高 5問、20位 0問 "
-                                           "遅いペア 2と9 5.5 秒 前回誤答、2と2 4.0 秒 "
-                                           "前回誤答、6と7 5.5 秒、1と2 2.5 秒、3と4 2.1 秒 "
-                                           "対局 2 回、問題 7 問、覚えた 0・復習 1、"
-                                           "まだ 4・未出題 40 今日の復習 1 組");
-    QVERIFY_HEARD(QStringLiteral("1から9 ") + figures);
+    QVERIFY_HEARD(QStringLiteral("1から9 ") + testing::SmallHistoryFigures);
 
     press(QStringLiteral("Tab"));
     QVERIFY_HEARD(QStringLiteral("ペアごとの時間"));
@@ -266,27 +258,19 @@ void TestBattleOrca::historyScreen() {
     press(QStringLiteral("shift+Tab"));
     QVERIFY_HEARD(QStringLiteral("範囲 combo box"));
     press(QStringLiteral("Down"));
-    const QString other =
-        QStringLiteral("成績の推移 20位 0問 遅いペア まだありません "
-                       "対局 0 回、問題 0 問、覚えた 0・復習 0、まだ 0・未出題 65");
-    QVERIFY_HEARD(QStringLiteral("ノーマル 1分モード　範囲 0から10 ") + other);
+    QVERIFY_HEARD(QStringLiteral("ノーマル 1分モード　範囲 0から10 ") + testing::ZeroToTenFigures);
     QCOMPARE(history.range(), 2);
     // Orca's where-am-I under its desktop layout.
     press(QStringLiteral("KP_Enter"));
-    QVERIFY_HEARD(QStringLiteral("0から10 ") + other);
+    QVERIFY_HEARD(QStringLiteral("0から10 ") + testing::ZeroToTenFigures);
 }
 
 // The records list says the row it is on as it takes the focus, and again at Up on rank 1.
 void TestBattleOrca::recordsList() {
-    GameState state;
-    state.records.at(GameMode::Normal, 1, 1) = {25, {'a', 'b', 'c', 'd'}, 1};
-    state.viewer.UK = 0;
-    state.viewer.UL = 1;
+    GameState state = testing::OneRecord();
     Records viewer(state, nullptr);
     viewer.Refres(10, 10);
-    viewer.show();
-    viewer.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&viewer));
+    QVERIFY(testing::ShowActive(viewer));
     QVERIFY_HEARD(QStringLiteral("ノーマル 1分モードの記録"));
     viewer.List1->setFocus(Qt::TabFocusReason);
     QVERIFY_HEARD(QStringLiteral("1位 abcd 25問 1から9"));

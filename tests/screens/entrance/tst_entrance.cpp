@@ -1,3 +1,4 @@
+#include "host/fonts.h"
 #include "host/scripted_host.h"
 #include "model/game_state.h"
 #include "screens/entrance/entrance.h"
@@ -18,6 +19,21 @@
 using namespace sorobina;
 using namespace sorobina::testing;
 
+namespace {
+
+// The pixels of the label's text: those much darker than its yellow back colour.
+int Ink(QLabel& label) {
+    const QImage picture = label.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int ink = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            ink += qGray(picture.pixel(x, y)) < 128;
+    }
+    return ink;
+}
+
+} // namespace
+
 class TestEntrance : public QObject {
     Q_OBJECT
 private slots:
@@ -34,6 +50,7 @@ private slots:
     void controls();
     void indexOutsideTheMenuDoesNothing_data();
     void indexOutsideTheMenuDoesNothing();
+    void titleIsDrawnBold();
 
 private:
     std::unique_ptr<WorkFolder> dir_;
@@ -208,6 +225,9 @@ void TestEntrance::controls() {
         QCOMPARE(widget->palette().color(QPalette::WindowText), QColor(0, 0, 255));
         QCOMPARE(label->alignment(), Qt::AlignCenter);
     }
+    // The small labels from the top, whatever the height of the face's lines.
+    if (name == "Label3" || name == "Label4" || name == "Label5")
+        QCOMPARE(label->alignment(), Qt::AlignLeft | Qt::AlignTop);
     if (name.startsWith("Coms"))
         QCOMPARE(entrance.Coms[name.mid(5, 1).toInt()], button);
 }
@@ -232,6 +252,23 @@ void TestEntrance::indexOutsideTheMenuDoesNothing() {
     QVERIFY(entrance.isVisible());
     QVERIFY(!entrance.battle().isVisible());
     QCOMPARE(state.battle.Phase, BattlePhase::Idle);
+}
+
+// The face the title is drawn from has no bold of its own on Linux; a bold flag alone would
+// draw the same pixels as none.
+void TestEntrance::titleIsDrawnBold() {
+    InstallFontSubstitutions();
+    ScriptedHost host;
+    GameState state;
+    Entrance entrance(host, state);
+    QLabel& title = *entrance.Label1;
+    const int bold = Ink(title);
+    QFont regular = title.font();
+    regular.setBold(false);
+    title.setFont(regular);
+    const int plain = Ink(title);
+    QVERIFY2(bold * 10 >= plain * 12,
+             qPrintable(QStringLiteral("%1 pixels of ink bold, %2 regular").arg(bold).arg(plain)));
 }
 
 QTEST_MAIN(TestEntrance)

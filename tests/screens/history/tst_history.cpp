@@ -94,6 +94,8 @@ private slots:
     void headingIsReadFirst();
     void mapCells();
     void legendMarkAsOnTheMap();
+    void legendNamesAreReadable_data();
+    void legendNamesAreReadable();
 
 private:
     qsizetype windows_ = 0;
@@ -421,16 +423,11 @@ void TestHistory::plotScaledToTheRuns() {
     for (std::int32_t tick : scale.ticks)
         labels << HistoryPlot::AxisText(GameMode::Contest, tick);
     QCOMPARE(labels, (QStringList{"15秒", "20秒", "25秒"}));
-    // Both runs on one morning in Tokyo: times of day where the test runs, unless midnight
-    // lies between them there.
+    // Both runs on one morning in Tokyo: times of day on the player's clock there, whatever
+    // the zone of the machine that shows them.
     const TimeLabels times = history.Plot1->timeLabels();
-    const QDateTime first = QDateTime::fromMSecsSinceEpoch(history.points[0].startedMs);
-    const QDateTime last = QDateTime::fromMSecsSinceEpoch(history.points[1].startedMs);
-    const bool oneDay = first.date() == last.date();
-    QCOMPARE(times.first, first.toString(oneDay ? QStringLiteral("yyyy-MM-dd HH:mm")
-                                                : QStringLiteral("yyyy-MM-dd")));
-    QCOMPARE(times.last,
-             last.toString(oneDay ? QStringLiteral("HH:mm") : QStringLiteral("yyyy-MM-dd")));
+    QCOMPARE(times.first, QStringLiteral("2026-12-20 09:41"));
+    QCOMPARE(times.last, QStringLiteral("10:15"));
     QCOMPARE(HistoryPlot::AxisText(GameMode::Contest, 600), QStringLiteral("1分"));
     QCOMPARE(HistoryPlot::AxisText(GameMode::Contest, 750), QStringLiteral("1分15秒"));
     QCOMPARE(HistoryPlot::AxisText(GameMode::Contest, 125), QStringLiteral("12.5秒"));
@@ -603,6 +600,50 @@ void TestHistory::legendMarkAsOnTheMap() {
         QVERIFY(legend.due.top() > legend.mark.bottom() && legend.due.bottom() < map.height());
         QVERIFY(legend.mark.height() >= 12 && legend.mark.bottom() < map.height());
         QVERIFY(legend.bar.height() > 24);
+    }
+}
+
+void TestHistory::legendNamesAreReadable_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<std::uint8_t>("range");
+    QTest::newRow("the screen's map") << QSize(268, 168) << std::uint8_t(1);
+    // Narrower than high: the grid gives the legend the room it keeps.
+    QTest::newRow("a narrow map") << QSize(150, 300) << std::uint8_t(1);
+}
+
+// The names beside the legend's boxes (未出題, 前回誤答, 復習) are drawn at a size that reads at
+// the normal scale, and whole: the ink of each is as tall as the screen's smallest texts, and stops
+// short of the edge.
+void TestHistory::legendNamesAreReadable() {
+    QFETCH(QSize, size);
+    QFETCH(std::uint8_t, range);
+    PairMap map(nullptr);
+    map.resize(size);
+    std::vector<MapCell> cells;
+    ForEachRangePair(range, [&cells](std::int16_t first, std::int16_t second) {
+        cells.push_back({first, second, 0, 0, false, std::nullopt, PairClass::New});
+    });
+    map.setCells(cells, range);
+    const QImage image = map.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const PairMap::Legend legend = map.LegendBoxes();
+    const QFontMetrics small(ScreenFont(PGothic, 9));
+    for (const QRect& box : {legend.grey, legend.mark, legend.due}) {
+        int top = image.height();
+        int bottom = -1;
+        int right = -1;
+        for (int y = std::max(0, box.top() - 3);
+             y <= std::min(image.height() - 1, box.bottom() + 3); ++y) {
+            for (int x = box.right() + 2; x < image.width(); ++x) {
+                if (qGray(image.pixel(x, y)) >= 128)
+                    continue;
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                right = std::max(right, x);
+            }
+        }
+        QVERIFY2(bottom - top + 1 >= small.ascent() - 1,
+                 qPrintable(QStringLiteral("%1 pixels high").arg(bottom - top + 1)));
+        QVERIFY2(right < image.width() - 1, qPrintable(QStringLiteral("to %1").arg(right)));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "screens/history/pair_map.h"
 #include "screens/practice/practice.h"
 #include "screens/speaker.h"
+#include "support/screen_case.h"
 #include "support/test_files.h"
 
 #include <QAccessible>
@@ -21,12 +22,6 @@ using namespace sorobina;
 using namespace sorobina::testing;
 
 namespace {
-
-// What the screen says of SmallHistory().
-const QString Figures = QStringLiteral(
-    "成績の推移 2 回、最新 5問、最高 5問、20位 0問 "
-    "遅いペア 2と9 5.5 秒 前回誤答、2と2 4.0 秒 前回誤答、6と7 5.5 秒、1と2 2.5 秒、3と4 2.1 秒 "
-    "対局 2 回、問題 7 問、覚えた 0・復習 1、まだ 4・未出題 40 今日の復習 1 組");
 
 QString Description(QWidget* widget) {
     return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
@@ -67,42 +62,32 @@ void TestHistoryReader::cleanupTestCase() {
 // not say again as it becomes active. Its where-am-I there reads them again.
 void TestHistoryReader::figuresAreReadAsItOpens() {
     SKIP_WITHOUT_READER();
-    HistoryRig rig;
-    auto& [work, host, state] = rig;
-    QVERIFY(work.isValid());
-    QVERIFY(Put(rig.historyPath(), SmallHistory()));
-    History history(host, state, GameMode::Normal, 1, nullptr);
-    QCOMPARE(history.Reading(), Figures);
-    history.show();
-    history.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&history));
+    SmallHistoryScreen screen;
+    QVERIFY(screen.written);
+    History& history = screen.history;
+    QCOMPARE(history.Reading(), SmallHistoryFigures);
+    QVERIFY(ShowActive(history));
     QCOMPARE(TakeSpoken(), QStringList());
     QCOMPARE(Description(&history), QStringLiteral("ノーマル 1分モード　範囲 1から9"));
     QCOMPARE(history.focusWidget(), history.Combo1);
-    QCOMPARE(Description(history.Combo1), QStringLiteral("1から9 ") + Figures);
+    QCOMPARE(Description(history.Combo1), QStringLiteral("1から9 ") + SmallHistoryFigures);
 }
 
 // Up and Down on the drop-down choose the range: the new heading and figures are spoken.
 void TestHistoryReader::rangeChangeIsSpoken() {
     SKIP_WITHOUT_READER();
-    HistoryRig rig;
-    auto& [work, host, state] = rig;
-    QVERIFY(work.isValid());
-    QVERIFY(Put(rig.historyPath(), SmallHistory()));
-    History history(host, state, GameMode::Normal, 1, nullptr);
-    history.show();
-    history.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&history));
+    SmallHistoryScreen screen;
+    QVERIFY(screen.written);
+    History& history = screen.history;
+    QVERIFY(ShowActive(history));
     TakeSpoken();
     QTest::keyClick(history.Combo1, Qt::Key_Down);
     QCOMPARE(history.range(), 2);
     QCOMPARE(TakeSpoken(),
-             QStringList{QStringLiteral("ノーマル 1分モード　範囲 0から10 成績の推移 20位 0問 "
-                                        "遅いペア まだありません 対局 0 回、問題 0 問、"
-                                        "覚えた 0・復習 0、まだ 0・未出題 65")});
+             QStringList{QStringLiteral("ノーマル 1分モード　範囲 0から10 ") + ZeroToTenFigures});
     QTest::keyClick(history.Combo1, Qt::Key_Up);
     QCOMPARE(TakeSpoken(),
-             QStringList{QStringLiteral("ノーマル 1分モード　範囲 1から9 ") + Figures});
+             QStringList{QStringLiteral("ノーマル 1分モード　範囲 1から9 ") + SmallHistoryFigures});
     // The first range has none above it: nothing changes, nothing is said.
     QTest::keyClick(history.Combo1, Qt::Key_Up);
     QTest::keyClick(history.Combo1, Qt::Key_Up);
@@ -115,15 +100,12 @@ void TestHistoryReader::rangeChangeIsSpoken() {
 // Back from a practice run, the figures read afresh are spoken.
 void TestHistoryReader::figuresAreSpokenAfterPractice() {
     SKIP_WITHOUT_READER();
-    HistoryRig rig;
-    auto& [work, host, state] = rig;
-    QVERIFY(work.isValid());
-    QVERIFY(Put(rig.historyPath(), SmallHistory()));
-    History history(host, state, GameMode::Normal, 1, nullptr);
-    history.show();
-    history.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&history));
+    SmallHistoryScreen screen;
+    QVERIFY(screen.written);
+    History& history = screen.history;
+    QVERIFY(ShowActive(history));
     TakeSpoken();
+    ScriptedHost& host = screen.rig.host;
     host.modalScreens.push_back([](QWidget& practice) {
         QVERIFY(qobject_cast<Practice*>(&practice));
         static_cast<Practice&>(practice).ComClick();
@@ -131,21 +113,17 @@ void TestHistoryReader::figuresAreSpokenAfterPractice() {
     });
     history.RenshuClick();
     QCOMPARE(host.journal.count(QStringLiteral("modal Practice")), 1);
-    QCOMPARE(TakeSpoken(), QStringList{Figures});
+    QCOMPARE(TakeSpoken(), QStringList{SmallHistoryFigures});
 }
 
 // The drop-down's description follows the range it shows.
 void TestHistoryReader::whereAmIReadsTheFigures() {
-    HistoryRig rig;
-    auto& [work, host, state] = rig;
-    QVERIFY(work.isValid());
-    QVERIFY(Put(rig.historyPath(), SmallHistory()));
-    History history(host, state, GameMode::Normal, 1, nullptr);
-    QCOMPARE(Description(history.Combo1), QStringLiteral("1から9 ") + Figures);
+    SmallHistoryScreen screen;
+    QVERIFY(screen.written);
+    History& history = screen.history;
+    QCOMPARE(Description(history.Combo1), QStringLiteral("1から9 ") + SmallHistoryFigures);
     history.Combo1Change(2);
-    QCOMPARE(Description(history.Combo1),
-             QStringLiteral("0から10 成績の推移 20位 0問 遅いペア まだありません 対局 0 回、"
-                            "問題 0 問、覚えた 0・復習 0、まだ 0・未出題 65"));
+    QCOMPARE(Description(history.Combo1), QStringLiteral("0から10 ") + ZeroToTenFigures);
 }
 
 // Runs that could not be written and a file that could not be read are said after the
@@ -181,14 +159,10 @@ void TestHistoryReader::noticesAreSpokenAndShownWhole() {
 
 void TestHistoryReader::cellsAreSpokenAsTheKeysReachThem() {
     SKIP_WITHOUT_READER();
-    HistoryRig rig;
-    auto& [work, host, state] = rig;
-    QVERIFY(work.isValid());
-    QVERIFY(Put(rig.historyPath(), SmallHistory()));
-    History history(host, state, GameMode::Normal, 1, nullptr);
-    history.show();
-    history.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&history));
+    SmallHistoryScreen screen;
+    QVERIFY(screen.written);
+    History& history = screen.history;
+    QVERIFY(ShowActive(history));
     history.Map1->setFocus();
     TakeSpoken();
     QStringList heard;

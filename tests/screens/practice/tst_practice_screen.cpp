@@ -383,21 +383,26 @@ void TestPracticeScreen::tenMinutesEndTheRun() {
 void TestPracticeScreen::endings_data() {
     QTest::addColumn<int>("how");   // 0: 中止, 1: the close box, 2: the host closes it unattended
     QTest::addColumn<int>("ticks"); // before it
+    QTest::addColumn<QString>("answer"); // typed 11 ticks after the count-down
     QTest::addColumn<QByteArray>("rows");
     const QByteArray stamp = Stamp.toLatin1();
     for (int how : {0, 1, 2}) {
         const char* name = how == 0 ? "中止" : how == 1 ? "close box" : "closed unattended";
-        QTest::addRow("%s in the count-down", name) << how << 2 << QByteArray();
+        QTest::addRow("%s in the count-down", name) << how << 2 << QString() << QByteArray();
         QTest::addRow("%s at a question", name)
-            << how << 3 + 17
+            << how << 3 + 17 << "3 3\r"
             << QByteArray(HistoryHeader) + stamp + ",practice,0,1,1,6,9,3,3,11,0,right\r\n" +
                    stamp + ",practice,0,1,2,7,12,3,4,6,0,abandoned\r\n";
+        QTest::addRow("%s after a wrong answer", name)
+            << how << 3 + 13 << "1 5\r"
+            << QByteArray(HistoryHeader) + stamp + ",practice,0,1,1,6,9,3,3,13,1,abandoned\r\n";
     }
 }
 
 void TestPracticeScreen::endings() {
     QFETCH(int, how);
     QFETCH(int, ticks);
+    QFETCH(QString, answer);
     QFETCH(QByteArray, rows);
     PracticeRig rig;
     Practice& p = *rig.practice;
@@ -407,7 +412,7 @@ void TestPracticeScreen::endings() {
     p.Timer1->stop();
     rig.ticks(std::min(ticks, 3 + 11));
     if (ticks > 3) {
-        rig.type(QStringLiteral("3 3\r"));
+        rig.type(answer);
         rig.ticks(ticks - 3 - 11);
     }
     switch (how) {
@@ -424,6 +429,7 @@ void TestPracticeScreen::endings() {
     QVERIFY(p.ended());
     QCOMPARE(rig.history(), rows.isEmpty() ? QByteArray("(cannot be read)") : rows);
     QCOMPARE(p.Label3->text(), QStringLiteral("中止"));
+    QCOMPARE(p.Label7->text(), QString());
     QVERIFY(!p.Timer1->isActive());
     if (how == 2) {
         QVERIFY(!p.isVisible());
@@ -434,16 +440,19 @@ void TestPracticeScreen::endings() {
     QVERIFY(p.isVisible());
     QVERIFY(p.Label9->isVisible());
     QVERIFY(!p.Label6->isVisible());
-    // 3 and 3 right in 1.1 seconds: known at once.
+    // 3 and 3 right in 1.1 seconds: known at once; answered wrong, not yet known.
+    const int answered = answer == "3 3\r" ? 1 : 0;
+    const int asked = ticks > 3 ? 1 : 0;
     QCOMPARE(p.Label9->text(),
              QStringLiteral("答えた問題　%1 問\n復習したペア　0 組・今回覚えたペア　%1 組\n"
-                            "覚えた %1 組・復習 0 組・まだ 0 組・未出題 %2 組")
-                 .arg(ticks > 3 ? 1 : 0)
+                            "覚えた %1 組・復習 0 組・まだ %2 組・未出題 %3 組")
+                 .arg(answered)
+                 .arg(asked - answered)
                  .arg(ticks > 3 ? 44 : 45));
     QCOMPARE(p.Com->text(), QStringLiteral("閉じる"));
     QCOMPARE(p.focusWidget(), p.Com);
     rig.type(QStringLiteral("3 3\r"));
-    QCOMPARE(p.run().answered(), ticks > 3 ? 1 : 0);
+    QCOMPARE(p.run().answered(), answered);
     // Written once, whatever comes after.
     p.ComClick();
     QVERIFY(!p.isVisible());

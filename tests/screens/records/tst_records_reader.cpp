@@ -5,6 +5,8 @@
 #include "../spoken.h"
 #include "model/game_state.h"
 #include "screens/records/records.h"
+#include "screens/records/records_rig.h"
+#include "support/screen_case.h"
 
 #include <QAccessible>
 #include <QListWidget>
@@ -81,9 +83,7 @@ void TestRecordsReader::eachChangeIsSpoken() {
     GameState state;
     Records viewer(state, nullptr);
     viewer.Refres(10, 10);
-    viewer.show();
-    viewer.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&viewer));
+    QVERIFY(testing::ShowActive(viewer));
     testing::TakeSpoken();
 
     QStringList heard;
@@ -101,15 +101,10 @@ void TestRecordsReader::eachChangeIsSpoken() {
 // to go to; the screen reader says the rows the keys move to.
 void TestRecordsReader::listSaysItsRow() {
     SKIP_WITHOUT_READER();
-    GameState state;
-    state.records.at(GameMode::Normal, 1, 1) = {25, {'a', 'b', 'c', 'd'}, 1};
-    state.viewer.UK = 0;
-    state.viewer.UL = 1;
+    GameState state = testing::OneRecord();
     Records viewer(state, nullptr);
     viewer.Refres(10, 10);
-    viewer.show();
-    viewer.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&viewer));
+    QVERIFY(testing::ShowActive(viewer));
     testing::TakeSpoken();
 
     QStringList heard;
