@@ -63,18 +63,19 @@ bool IsAsking(const HistoryRow& row);
 struct PairRecord {
     static constexpr std::size_t Kept = 5;
 
-    // The tenths of the last Kept right answers, the oldest first.
-    std::array<std::int32_t, Kept> times{};
-    std::uint8_t timeCount = 0;
+    // In an order that packs a record into 64 bytes.
     // FSRS-6's state after the last asking, folded over the askings in file order.
     MemoryState memory;
-    Grade lastGrade = Grade::Again;
-    std::int32_t lastDay = 0; // of the last asking, as AskingDays tells it
-    bool lastWrong = false;   // the last time it was asked, an answer to it was wrong
-    std::int32_t asked = 0;
-    std::int32_t wrong = 0;
     // The place of its last asking in the order of all askings read; 0 when never asked.
     std::int64_t lastAsking = 0;
+    // The tenths of the last Kept right answers, the oldest first.
+    std::array<std::int32_t, Kept> times{};
+    std::int32_t asked = 0;
+    std::int32_t wrong = 0;
+    std::int32_t lastDay = 0; // of the last asking, as AskingDays tells it
+    std::uint8_t timeCount = 0;
+    Grade lastGrade = Grade::Again;
+    bool lastWrong = false; // the last time it was asked, an answer to it was wrong
 
     // Takes in an asking row of this pair, the order-th asking read, asked on day.
     void Count(const HistoryRow& row, std::int64_t order, std::int32_t day);
@@ -94,6 +95,8 @@ struct PairRecord {
 private:
     void Keep(std::int32_t tenths);
 };
+
+static_assert(sizeof(PairRecord) <= 64, "a pair's record fits a cache line");
 
 // The pairs of one range. Hidden numbers lie in -20..20.
 struct PairTable {

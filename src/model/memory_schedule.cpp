@@ -89,14 +89,6 @@ double NextDifficulty(double d, Grade grade) {
 
 } // namespace
 
-Grade GradeOf(const HistoryRow& row) {
-    if (row.wrong > 0 || row.end != QuestionEnd::Right)
-        return Grade::Again;
-    if (row.tenths > GoodTenths)
-        return Grade::Hard;
-    return row.tenths > EasyTenths ? Grade::Good : Grade::Easy;
-}
-
 double Retrievability(double stability, std::int32_t days) {
     return Recall(stability, days);
 }

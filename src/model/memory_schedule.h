@@ -15,7 +15,13 @@ inline constexpr std::int32_t EasyTenths = 15;
 
 // The grade of an asking row (IsAsking): Again for a wrong answer or a Survival question whose
 // time ran out, otherwise by its tenths.
-Grade GradeOf(const HistoryRow& row);
+inline Grade GradeOf(const HistoryRow& row) {
+    if (row.wrong > 0 || row.end != QuestionEnd::Right)
+        return Grade::Again;
+    if (row.tenths > GoodTenths)
+        return Grade::Hard;
+    return row.tenths > EasyTenths ? Grade::Good : Grade::Easy;
+}
 
 // What FSRS-6 holds of a pair's memory: its stability in days (the days until recall falls to
 // 90%) and its difficulty, 1 to 10. Both 0 before the first asking.

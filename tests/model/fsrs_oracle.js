@@ -19,6 +19,7 @@ const cell = (x) => (x === null ? '—' : x.toFixed(8));
 console.log('| sequence | t | grade | S game | S ts-fsrs | D game | D ts-fsrs | R game | R ts-fsrs |');
 console.log('|---|---|---|---|---|---|---|---|---|');
 let differences = 0;
+let largest = 0;
 let sequence = null;
 let state = null;
 for (const line of lines) {
@@ -32,7 +33,12 @@ for (const line of lines) {
   const game = { r: r === '-' ? null : Number(r), s: Number(s), d: Number(d) };
   const oracleR = state === null ? null : scheduler.forgetting_curve(t, state.stability);
   state = scheduler.next_state(state, t, g);
-  const apart = (a, b) => (a === null) !== (b === null) || Math.abs(a - b) >= tolerance;
+  const apart = (a, b) => {
+    if ((a === null) !== (b === null))
+      return true;
+    largest = Math.max(largest, a === null ? 0 : Math.abs(a - b));
+    return a !== null && Math.abs(a - b) >= tolerance;
+  };
   const differs = apart(game.r, oracleR) || apart(game.s, state.stability) ||
                   apart(game.d, state.difficulty);
   differences += differs;
@@ -44,4 +50,5 @@ if (differences > 0) {
   console.error(`${differences} of ${lines.length} steps differ from ts-fsrs by ${tolerance} or more`);
   process.exit(1);
 }
-console.log(`${lines.length} steps agree with ts-fsrs ${FSRSVersion} within ${tolerance}`);
+console.log(`${lines.length} steps agree with ts-fsrs ${FSRSVersion} within ${tolerance}; ` +
+            `the largest difference ${largest.toExponential(2)}`);

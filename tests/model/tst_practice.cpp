@@ -302,9 +302,10 @@ void TestPractice::fallbacks_data() {
         << std::vector<Pair>{{1, 4}, {1, 1}, {1, 4}, {1, 1}, {1, 2}} << std::vector<float>{0.0f}
         << 50;
     // All known today, recall 1: the one asked longest ago, and the pair learnt at question 1
-    // counts as asked after all of the history.
+    // counts as asked after all of the history (first of the pairs, it would take a tie with
+    // the history's last asking at 3).
     QTest::newRow("ties of recall: the one asked longest ago")
-        << std::vector<PracticePair>{known1, later2, fresh1}
+        << std::vector<PracticePair>{fresh1, known1, later2}
         << std::vector<Pair>{{1, 4}, {1, 1}, {1, 2}, {1, 4}, {1, 1}} << std::vector<float>{0.0f}
         << 10;
     QTest::newRow("only the pair just asked: the next kind")
