@@ -1,4 +1,5 @@
 #include "host/disk_append.h"
+#include "host/disk_platform.h"
 #include "host/disk_windows.h"
 
 namespace sorobina::disk::platform {
@@ -29,10 +30,10 @@ Status lastByte(HANDLE file, const LARGE_INTEGER& size, char& last, const QStrin
 }
 
 // Writes bytes at the end in one go; a failure on the way cuts the file back to size bytes, so
-// that no part of a row stays behind.
+// that no part of a row stays behind. No one else writes meanwhile: the file is open for this
+// append alone (openAlone).
 Status appendBytes(HANDLE file, const LARGE_INTEGER& size, const QByteArray& bytes,
                    const QString& path) {
-    // The one-copy guard keeps this the file's only writer: the end found is the end.
     if (!::SetFilePointerEx(file, size, nullptr, FILE_BEGIN))
         return failure(::GetLastError(), path);
     for (qsizetype done = 0; done < bytes.size();) {
@@ -53,18 +54,36 @@ Status appendBytes(HANDLE file, const LARGE_INTEGER& size, const QByteArray& byt
     return Status::success();
 }
 
+// Opens the file for this append alone: sharing it for reading only, the handle is the lock
+// that keeps every other append (another game started with 無視 on the lock box) out until it
+// is closed. Another append holds it for one write and a flush, so it is waited for a while;
+// one that holds it longer makes this append fail, not hang the game.
+HANDLE openAlone(const std::wstring& name, bool& created) {
+    for (int attempt = 0;; ++attempt) {
+        // FILE_FLAG_OPEN_REPARSE_POINT opens a link itself, for checkAppendable to refuse.
+        const HANDLE file = ::CreateFileW(
+            name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        const DWORD code = ::GetLastError();
+        if (file != INVALID_HANDLE_VALUE) {
+            created = code != ERROR_ALREADY_EXISTS;
+            return file;
+        }
+        if (code != ERROR_SHARING_VIOLATION || attempt == 500)
+            return file;
+        ::Sleep(10);
+    }
+}
+
 } // namespace
 
 // NTFS journals folder entries, so a new file needs no flush of its folder.
 Status appendToFile(const QString& path, const QByteArray& header, const QByteArray& lines) {
     const std::wstring name = nativeName(path);
-    // FILE_FLAG_OPEN_REPARSE_POINT opens a link itself, for checkAppendable to refuse.
-    const HANDLE file =
-        ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    bool created = false;
+    const HANDLE file = openAlone(name, created);
     if (file == INVALID_HANDLE_VALUE)
         return failure(::GetLastError(), path);
-    const bool created = ::GetLastError() != ERROR_ALREADY_EXISTS;
     Status s = checkAppendable(file, path);
     LARGE_INTEGER size{};
     if (s.ok() && !::GetFileSizeEx(file, &size))
@@ -72,6 +91,8 @@ Status appendToFile(const QString& path, const QByteArray& header, const QByteAr
     char last = 0;
     if (s.ok() && size.QuadPart > 0)
         s = lastByte(file, size, last, path);
+    if (s.ok())
+        reachedStep(WriteStep::Measured, path);
     if (s.ok())
         s = appendBytes(file, size, appendedBytes(size.QuadPart, last, header, lines), path);
     if (!s.ok()) {

@@ -71,14 +71,18 @@ void setWriteHook(std::function<void(WriteStep, const QString& path)> hook) {
     writeHook() = std::move(hook);
 }
 
-QString applicationFolder(const QString& executableFolder) {
-    // An installed copy's folder belongs to the system, even when root may write to it.
-    if (!platform::installedIn(executableFolder) && mayWriteIn(executableFolder))
-        return withoutTrailingSeparator(executableFolder);
+QString perUserFolder() {
     const QString perUser =
         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Sorobina";
     QDir().mkpath(perUser);
     return withoutTrailingSeparator(perUser);
+}
+
+QString applicationFolder(const QString& executableFolder) {
+    // An installed copy's folder belongs to the system, even when root may write to it.
+    if (!platform::installedIn(executableFolder) && mayWriteIn(executableFolder))
+        return withoutTrailingSeparator(executableFolder);
+    return perUserFolder();
 }
 
 QString currentDirectory() {
@@ -93,6 +97,10 @@ Status setCurrentDirectory(const QString& path) {
     return platform::enterFolder(path);
 }
 
+bool nameExists(const QString& path) {
+    return platform::nameExists(path);
+}
+
 // Only regular files are opened: a FIFO or a device would block or never end.
 Status probeFile(const QString& path) {
     if (Status s = platform::checkRegularFile(path); !s.ok())
@@ -100,6 +108,13 @@ Status probeFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return platform::openFailure(path);
+    return Status::success();
+}
+
+Status modificationTime(const QString& path, QDateTime& time) {
+    if (Status s = platform::checkRegularFile(path); !s.ok())
+        return s;
+    time = QFileInfo(path).lastModified();
     return Status::success();
 }
 
@@ -180,21 +195,59 @@ Status platform::ReadOnce::read(char* into, qint64 most, qint64& read) {
     return Status::success();
 }
 
-Status readFileInPieces(const QString& path, const std::function<void(QByteArrayView)>& sink) {
+namespace {
+
+class ReaderOnDisk : public FileReader {
+public:
     platform::ReadOnce file;
-    bool missing = false;
-    if (Status s = file.open(path, missing); !s.ok() || missing)
-        return s;
-    QByteArray piece(std::min(PieceBytes, file.size()), Qt::Uninitialized);
-    for (;;) {
-        qint64 n = 0;
-        if (Status s = file.read(piece.data(), piece.size(), n); !s.ok())
-            return s;
-        if (n == 0)
-            break;
-        sink(QByteArrayView(piece.constData(), n));
+
+    qint64 size() const override { return file.size(); }
+
+    Status readOn(qint64 most, const std::function<void(QByteArrayView)>& sink,
+                  bool& done) override {
+        done = false;
+        if (piece_.isNull())
+            piece_ = QByteArray(std::min(PieceBytes, file.size()), Qt::Uninitialized);
+        for (qint64 left = most; left > 0;) {
+            qint64 n = 0;
+            if (Status s = file.read(piece_.data(), std::min<qint64>(piece_.size(), left), n);
+                !s.ok())
+                return s;
+            if (n == 0) {
+                done = true;
+                return file.stillAtItsName();
+            }
+            sink(QByteArrayView(piece_.constData(), n));
+            left -= n;
+        }
+        return Status::success();
     }
-    return file.stillAtItsName();
+
+private:
+    QByteArray piece_;
+};
+
+} // namespace
+
+Status openFileReader(const QString& path, std::unique_ptr<FileReader>& reader) {
+    reader.reset();
+    auto opened = std::make_unique<ReaderOnDisk>();
+    bool missing = false;
+    if (Status s = opened->file.open(path, missing); !s.ok() || missing)
+        return s;
+    reader = std::move(opened);
+    return Status::success();
+}
+
+Status readFileInPieces(const QString& path, const std::function<void(QByteArrayView)>& sink) {
+    std::unique_ptr<FileReader> reader;
+    if (Status s = openFileReader(path, reader); !s.ok() || !reader)
+        return s;
+    for (bool done = false; !done;) {
+        if (Status s = reader->readOn(std::numeric_limits<qint64>::max(), sink, done); !s.ok())
+            return s;
+    }
+    return Status::success();
 }
 
 Status writeFile(const QString& path, const QByteArray& content) {

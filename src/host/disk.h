@@ -9,10 +9,14 @@
 namespace sorobina::disk {
 
 QString applicationFolder(const QString& executableFolder);
+// $XDG_DATA_HOME/Sorobina (POSIX), %LOCALAPPDATA%\Sorobina (Windows), made when missing.
+QString perUserFolder();
 QString currentDirectory();
 Status setCurrentDirectory(const QString& path);
 
+bool nameExists(const QString& path);
 Status probeFile(const QString& path);
+Status modificationTime(const QString& path, QDateTime& time);
 Status readFile(const QString& path, qint64 maxBytes, QByteArray& content);
 // The two readers below read a file PieceBytes at a time: big enough that reading costs one
 // system call per mebibyte, small enough to stay in cache.
@@ -23,6 +27,8 @@ Status readLines(const QString& path, qint64 maxLineBytes, const Host::LineTaker
 // that lines another copy appends meanwhile wait for the next read. A missing file (a history
 // not begun yet) is no failure and hands nothing.
 Status readFileInPieces(const QString& path, const std::function<void(QByteArrayView)>& sink);
+// Host::openFileReader, the same read a slice at a time.
+Status openFileReader(const QString& path, std::unique_ptr<FileReader>& reader);
 Status writeFile(const QString& path, const QByteArray& content);
 Status copyFile(const QString& from, const QString& to);
 Status removeFile(const QString& path);
@@ -46,6 +52,7 @@ enum class WriteStep {
     Inspected, // the name has been looked at; nothing is written yet
     Creating,  // a new file is about to be made at the path given, a name no one may have taken
     Written,   // the new content is on disk under its own name, not yet renamed
+    Measured,  // an append has found the end of the file; nothing is added yet
 };
 
 // Called at each step of every write; tests change the disk there to play the race that an

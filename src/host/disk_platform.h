@@ -10,6 +10,9 @@ namespace sorobina::disk::platform {
 
 Status enterFolder(const QString& path);
 
+// What disk::nameExists does, without following a link at the name.
+bool nameExists(const QString& path);
+
 // Whether path names a regular file, through links; the failure names the path and the
 // system's reason.
 Status checkRegularFile(const QString& path);

@@ -38,7 +38,7 @@ Status unconfirmed(int code, const QString& path) {
 
 Status syncFolder(int folder, const QString& path) {
     // EINVAL: a file system that has no way to sync a folder, where there is nothing to wait for.
-    if (::fsync(folder) != 0 && errno != EINVAL)
+    if (Retried([folder] { return ::fsync(folder); }) != 0 && errno != EINVAL)
         return unconfirmed(errno, path);
     return Status::success();
 }
@@ -48,8 +48,10 @@ namespace {
 // What a link at the target names, as the link holds it and as a path from here.
 bool readLink(const Target& link, QString& text, QString& destination) {
     std::array<char, PATH_MAX> buffer{};
-    const ssize_t length =
-        ::readlinkat(link.folder.get(), link.name.constData(), buffer.data(), buffer.size() - 1);
+    const ssize_t length = Retried([&] {
+        return ::readlinkat(link.folder.get(), link.name.constData(), buffer.data(),
+                            buffer.size() - 1);
+    });
     if (length < 0)
         return false;
     text = QFile::decodeName(QByteArray(buffer.data(), length));
@@ -61,51 +63,63 @@ bool readLink(const Target& link, QString& text, QString& destination) {
 
 } // namespace
 
-Status openTarget(const QString& path, Target& target) {
+Status openTarget(const QString& path, Target& target, bool forReading) {
     QString described;
     target.path = path;
+    const auto named = [&] { return described.isEmpty() ? shown(target.path) : described; };
     for (int links = 0;; ++links) {
         const QFileInfo info(target.path);
         target.name = QFile::encodeName(info.fileName());
-        target.folder = ::open(QFile::encodeName(info.absolutePath()).constData(),
-                               O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const QByteArray folderName = QFile::encodeName(info.absolutePath());
+        target.folder = Retried(
+            [&] { return ::open(folderName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
         if (target.folder.get() < 0) {
             const int code = errno;
             return failure(code, target.path);
         }
+        struct stat folder {};
+        if (Retried([&] { return ::fstat(target.folder.get(), &folder); }) != 0) {
+            const int code = errno;
+            return failure(code, info.absolutePath());
+        }
         struct stat st {};
-        if (::fstatat(target.folder.get(), target.name.constData(), &st, AT_SYMLINK_NOFOLLOW) !=
-            0) {
+        if (Retried([&] {
+                return ::fstatat(target.folder.get(), target.name.constData(), &st,
+                                 AT_SYMLINK_NOFOLLOW);
+            }) != 0) {
             const int code = errno;
             if (code != ENOENT)
                 return failure(code, target.path);
             target.exists = false;
             return Status::success();
         }
+        const bool shared = sharedFolder(folder);
         if (S_ISREG(st.st_mode)) {
             // A file that the player may not write keeps its content, as it would if written
             // in place.
-            if (::faccessat(target.folder.get(), target.name.constData(), W_OK, AT_EACCESS) != 0) {
+            if (Retried([&] {
+                    return ::faccessat(target.folder.get(), target.name.constData(),
+                                       forReading ? R_OK : W_OK, AT_EACCESS);
+                }) != 0) {
                 const int code = errno;
                 return failure(code, target.path);
             }
+            // Reached through a link or put where others may put names, a file of another
+            // user's would take what the player meant for their own.
+            if ((shared || links > 0) && st.st_uid != ::geteuid())
+                return Status::failure(QStringLiteral("File of another user: %1").arg(named()));
             target.exists = true;
             target.mode = st.st_mode & 07777;
             return Status::success();
         }
-        if (!S_ISLNK(st.st_mode)) {
-            const QString what = described.isEmpty() ? shown(target.path) : described;
-            return Status::failure(QStringLiteral("Not a regular file: %1").arg(what));
-        }
+        if (!S_ISLNK(st.st_mode))
+            return Status::failure(QStringLiteral("Not a regular file: %1").arg(named()));
         if (links == 40)
             return failure(ELOOP, path);
-        struct stat folder {};
-        if (::fstat(target.folder.get(), &folder) != 0) {
-            const int code = errno;
-            return failure(code, info.absolutePath());
-        }
-        const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
-        if (shared && st.st_uid != ::geteuid() && st.st_uid != folder.st_uid)
+        if (shared && !(folder.st_mode & S_ISVTX))
+            return Status::failure(
+                QStringLiteral("Link in a shared folder: %1").arg(shown(target.path)));
+        if (st.st_uid != ::geteuid())
             return Status::failure(
                 QStringLiteral("Link of another user: %1").arg(shown(target.path)));
         QString text;
@@ -149,13 +163,16 @@ void removeLeftovers(const Target& target) {
         const QByteArray encoded = QFile::encodeName(entry);
         if (!isLeftoverName(encoded, target.name))
             continue;
-        const Descriptor fd(::openat(target.folder.get(), encoded.constData(),
-                                     O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        const Descriptor fd(Retried([&] {
+            return ::openat(target.folder.get(), encoded.constData(),
+                            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        }));
         struct stat st {};
-        if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
-            st.st_uid != ::geteuid() || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
+        if (fd.get() < 0 || Retried([&] { return ::fstat(fd.get(), &st); }) != 0 ||
+            !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
+            Retried([&] { return ::flock(fd.get(), LOCK_EX | LOCK_NB); }) != 0)
             continue;
-        ::unlinkat(target.folder.get(), encoded.constData(), 0);
+        Retried([&] { return ::unlinkat(target.folder.get(), encoded.constData(), 0); });
     }
 }
 
@@ -187,16 +204,25 @@ Status writeAll(int fd, const QByteArray& content, const QString& path) {
 } // namespace
 
 Status enterFolder(const QString& path) {
-    if (::chdir(QFile::encodeName(path).constData()) != 0) {
+    const QByteArray name = QFile::encodeName(path);
+    if (Retried([&] { return ::chdir(name.constData()); }) != 0) {
         const int code = errno;
         return Status::failure(systemError(code) + QStringLiteral(": ") + path);
     }
     return Status::success();
 }
 
+bool nameExists(const QString& path) {
+    struct stat st {};
+    const QByteArray name = QFile::encodeName(path);
+    return Retried([&] { return ::lstat(name.constData(), &st); }) == 0 ||
+           (errno != ENOENT && errno != ENOTDIR);
+}
+
 Status checkRegularFile(const QString& path) {
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+    const QByteArray name = QFile::encodeName(path);
+    if (Retried([&] { return ::stat(name.constData(), &st); }) != 0) {
         const int code = errno;
         return failure(code, path);
     }
@@ -210,22 +236,33 @@ ReadOnce::~ReadOnce() {
         ::close(int(handle_));
 }
 
-// O_NONBLOCK: a FIFO opens at once instead of waiting for a writer, and is refused below; on a
-// regular file it changes nothing.
+// The file is reached as a save reaches its own (openTarget): no other user's link decides what
+// is read. O_NONBLOCK: a FIFO opens at once instead of waiting for a writer, and is refused
+// below; on a regular file it changes nothing.
 Status ReadOnce::open(const QString& path, bool& missing) {
     path_ = path;
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    missing = false;
+    Target target;
+    if (Status s = openTarget(path, target, true); !s.ok())
+        return s;
+    if (!target.exists) {
+        // A link that leads nowhere is something at the name, and no history.
+        missing = target.path == path;
+        return missing ? Status::success()
+                       : Status::failure(systemError(ENOENT) + QStringLiteral(": ") + shown(path) +
+                                         QStringLiteral(" -> ") + shown(target.path));
+    }
+    const int fd = Retried([&] {
+        return ::openat(target.folder.get(), target.name.constData(),
+                        O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    });
     if (fd < 0) {
         const int code = errno;
-        // A link that leads nowhere is something at the name, and no history.
-        struct stat st {};
-        missing = code == ENOENT && ::lstat(name.constData(), &st) != 0 && errno == ENOENT;
-        return missing ? Status::success() : failure(code, path);
+        return failure(code, path);
     }
     handle_ = fd;
     struct stat st {};
-    if (::fstat(fd, &st) != 0)
+    if (Retried([&] { return ::fstat(fd, &st); }) != 0)
         return failure(errno, path);
     if (!S_ISREG(st.st_mode))
         return Status::failure(QStringLiteral("Not a regular file: %1").arg(shown(path)));
@@ -236,7 +273,7 @@ Status ReadOnce::open(const QString& path, bool& missing) {
 }
 
 Status ReadOnce::readSome(char* into, qint64 wanted, qint64& got) {
-    const ssize_t n = ::read(int(handle_), into, std::size_t(wanted));
+    const ssize_t n = Retried([&] { return ::read(int(handle_), into, std::size_t(wanted)); });
     if (n < 0)
         return failure(errno, path_);
     got = n;
@@ -245,7 +282,8 @@ Status ReadOnce::readSome(char* into, qint64 wanted, qint64& got) {
 
 Status ReadOnce::stillAtItsName() const {
     struct stat st {};
-    if (::stat(QFile::encodeName(path_).constData(), &st) != 0) {
+    const QByteArray name = QFile::encodeName(path_);
+    if (Retried([&] { return ::stat(name.constData(), &st); }) != 0) {
         const int code = errno;
         if (code == ENOENT)
             return Status::failure(QStringLiteral("Removed while read: %1").arg(shown(path_)));
@@ -273,9 +311,11 @@ Status replaceFile(const QString& path, const QByteArray& content) {
     for (int attempt = 0; attempt < 100 && file.get() < 0; ++attempt) {
         temporary = target.name + randomSuffix();
         reachedStep(WriteStep::Creating, folder + QFile::decodeName(temporary));
-        file = ::openat(target.folder.get(), temporary.constData(),
-                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                        target.exists ? S_IRUSR | S_IWUSR : 0666);
+        file = Retried([&] {
+            return ::openat(target.folder.get(), temporary.constData(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                            target.exists ? S_IRUSR | S_IWUSR : 0666);
+        });
         const int code = errno;
         if (file.get() < 0 && code != EEXIST)
             return failure(code, target.path);
@@ -283,23 +323,26 @@ Status replaceFile(const QString& path, const QByteArray& content) {
     if (file.get() < 0)
         return failure(EEXIST, target.path);
     // Marks the file as in use, so that another save's clearing of leftovers passes it by.
-    ::flock(file.get(), LOCK_EX | LOCK_NB);
+    Retried([&] { return ::flock(file.get(), LOCK_EX | LOCK_NB); });
 
     Status s = Status::success();
     // The new file takes the old one's permissions; the player keeps reading and writing it.
-    if (target.exists && ::fchmod(file.get(), target.mode | S_IRUSR | S_IWUSR) != 0)
+    if (target.exists &&
+        Retried([&] { return ::fchmod(file.get(), target.mode | S_IRUSR | S_IWUSR); }) != 0)
         s = failure(errno, target.path);
     if (s.ok())
         s = writeAll(file.get(), content, target.path);
-    if (s.ok() && ::fsync(file.get()) != 0)
+    if (s.ok() && Retried([&] { return ::fsync(file.get()); }) != 0)
         s = failure(errno, target.path);
     if (s.ok())
         reachedStep(WriteStep::Written, path);
-    if (s.ok() && ::renameat(target.folder.get(), temporary.constData(), target.folder.get(),
-                             target.name.constData()) != 0)
+    if (s.ok() && Retried([&] {
+                      return ::renameat(target.folder.get(), temporary.constData(),
+                                        target.folder.get(), target.name.constData());
+                  }) != 0)
         s = failure(errno, target.path);
     if (!s.ok()) {
-        ::unlinkat(target.folder.get(), temporary.constData(), 0);
+        Retried([&] { return ::unlinkat(target.folder.get(), temporary.constData(), 0); });
         return s;
     }
     if (file.close() != 0)
@@ -313,7 +356,9 @@ bool installedIn(const QString& executableFolder) {
 }
 
 Status openFailure(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const QByteArray name = QFile::encodeName(path);
+    const int fd =
+        Retried([&] { return ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); });
     if (fd < 0) {
         const int code = errno;
         return failure(code, path);
@@ -323,7 +368,8 @@ Status openFailure(const QString& path) {
 }
 
 Status removeFile(const QString& path) {
-    if (::unlink(QFile::encodeName(path).constData()) != 0) {
+    const QByteArray name = QFile::encodeName(path);
+    if (Retried([&] { return ::unlink(name.constData()); }) != 0) {
         const int code = errno;
         return failure(code, path);
     }
@@ -336,7 +382,8 @@ namespace {
 // others, so that no one else can plant or take a name in it.
 Status checkOwnFolder(const QString& folder) {
     struct stat st {};
-    if (::lstat(QFile::encodeName(folder).constData(), &st) != 0) {
+    const QByteArray name = QFile::encodeName(folder);
+    if (Retried([&] { return ::lstat(name.constData(), &st); }) != 0) {
         const int code = errno;
         return failure(code, folder);
     }
@@ -346,7 +393,8 @@ Status checkOwnFolder(const QString& folder) {
 }
 
 Status makeOwnFolder(const QString& folder) {
-    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST) {
+    const QByteArray name = QFile::encodeName(folder);
+    if (Retried([&] { return ::mkdir(name.constData(), 0700); }) != 0 && errno != EEXIST) {
         const int code = errno;
         return failure(code, folder);
     }

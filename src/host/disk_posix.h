@@ -71,17 +71,31 @@ struct Target {
     mode_t mode = 0;
 };
 
-// Looks at the name without following a link there, and follows the links of the player's
-// own by hand. A link that another user put into a folder open to everyone, as /tmp is, is
-// not followed, as the kernel's protected_symlinks does not follow it on opening. A link that
-// leads to anything but a regular file or a missing name (a device, a FIFO, a socket, a
-// folder) is not written through: the save would replace it or write into it. A regular file
-// there must be one that the player may write.
-Status openTarget(const QString& path, Target& target);
+// Looks at the name without following a link there, and follows links by hand under one rule
+// for every folder on the way. In a shared folder without the sticky bit, where anyone who
+// shares it could put a link or replace one, no link is followed at all. Elsewhere only a link
+// of the player's own is followed, and it must lead to a regular file of the player's own or a
+// missing name, in a folder judged by the same rule. A link that leads to anything else (a
+// device, a FIFO, a socket, a folder) is not written through: the save would replace it or
+// write into it. A regular file in a shared folder must be the player's own, and every
+// regular file one that the player may write, or only read when forReading.
+Status openTarget(const QString& path, Target& target, bool forReading = false);
 
-// Whether others than the owner may add or replace names in the folder (mode from fstat).
-inline bool openToOthers(mode_t mode) {
-    return (mode & (S_IWGRP | S_IWOTH)) != 0;
+// Whether anyone other than the player may add, remove or replace names in the folder (from
+// fstat): its group or others by their write bits. The sticky bit keeps others from replacing
+// the player's own names, not from adding theirs.
+inline bool sharedFolder(const struct stat& folder) {
+    return (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
+// Calls call again for as long as a signal interrupts it (EINTR): a signal handled while the
+// game waits on the disk (SIGCHLD of the help opener, SIGTERM's own pipe) must not end a save.
+template <typename Call> auto Retried(Call call) {
+    for (;;) {
+        const auto result = call();
+        if (result != -1 || errno != EINTR)
+            return result;
+    }
 }
 
 } // namespace sorobina::disk::platform

@@ -155,6 +155,14 @@ Status failure(DWORD code, const QString& path) {
     return Status::failure(systemError(code) + QStringLiteral(": ") + shown(path));
 }
 
+// GetFileAttributesW looks at a link itself, never where it leads.
+bool nameExists(const QString& path) {
+    if (::GetFileAttributesW(nativeName(path).c_str()) != INVALID_FILE_ATTRIBUTES)
+        return true;
+    const DWORD code = ::GetLastError();
+    return code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND;
+}
+
 Status checkRegularFile(const QString& path) {
     // Opened for its attributes alone, through links, as reading it will be.
     const HANDLE handle =

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <utility>
 
 class QWidget;
@@ -67,6 +68,20 @@ private:
     bool retried_ = false;
 };
 
+// A regular file opened once for reading and read on by its caller a slice at a time, as
+// Host::readFileInPieces reads one whole: no further than the size it had when it was opened,
+// and a file replaced, removed or cut shorter meanwhile is the read's failure.
+class FileReader {
+public:
+    virtual ~FileReader() = default;
+    // The size the file had when it was opened.
+    virtual qint64 size() const = 0;
+    // Hands sink the next bytes, at most most of them, a piece at a time; done once the whole
+    // file is read. A failure ends the read; the pieces handed before stay handed.
+    virtual Status readOn(qint64 most, const std::function<void(QByteArrayView)>& sink,
+                          bool& done) = 0;
+};
+
 // Everything the game takes from its surroundings. The model and the screens call only this;
 // main() hands them the Qt implementation, tests a ScriptedHost.
 class Host {
@@ -94,6 +109,10 @@ public:
     // The folder that keeps the records and settings: the executable's folder, or a per-user
     // folder when that one is not writable. No trailing separator except at a root.
     virtual QString applicationFolder() = 0;
+    // The player's own data folder, which a logout leaves in place: $XDG_DATA_HOME/Sorobina on
+    // POSIX, %LOCALAPPDATA%\Sorobina on Windows, made when first needed. Empty where the host
+    // has none.
+    virtual QString perUserFolder() = 0;
     // Takes the one-copy guard of the application folder, or asks the copy that holds it to
     // come forward, waiting for its answer as long as the host's patience allows (3 s for the Qt
     // host). why tells what makes the guard unusable.
@@ -107,8 +126,13 @@ public:
     virtual Status setCurrentDirectory(const QString& path) = 0;
 
     // Relative paths resolve against the current directory.
+    // Whether anything stands at path: a file, a folder, a link even where it leads nowhere.
+    // A name that cannot be looked up (a folder on the way that may not be read) stands.
+    virtual bool nameExists(const QString& path) = 0;
     // Whether a regular file can be opened for reading.
     virtual Status probeFile(const QString& path) = 0;
+    // When the regular file at path was last written, in local time.
+    virtual Status modificationTime(const QString& path, QDateTime& time) = 0;
     // Reads at most maxBytes from the start of a regular file.
     virtual Status readFile(const QString& path, qint64 maxBytes, QByteArray& content) = 0;
     // Reads a regular file line by line to its end. A line ends at CR LF, CR or LF; the last
@@ -138,6 +162,9 @@ public:
     // handed before stay handed. A missing file is no failure and hands nothing.
     virtual Status readFileInPieces(const QString& path,
                                     const std::function<void(QByteArrayView)>& sink) = 0;
+    // Opens a regular file for reading a slice at a time, as readFileInPieces opens it; with
+    // nothing at the name, reader stays empty and that is no failure.
+    virtual Status openFileReader(const QString& path, std::unique_ptr<FileReader>& reader) = 0;
 
     // The local time now, with its offset from UTC.
     virtual QDateTime localTime() = 0;

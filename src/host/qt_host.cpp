@@ -164,6 +164,10 @@ QString QtHost::applicationFolder() {
     return applicationFolder_;
 }
 
+QString QtHost::perUserFolder() {
+    return disk::perUserFolder();
+}
+
 FolderClaim QtHost::claimFolder(QString& why) {
     // Long enough for a copy busy starting up, short enough that no one waits long for a hung
     // one.
@@ -191,8 +195,16 @@ Status QtHost::setCurrentDirectory(const QString& path) {
     return disk::setCurrentDirectory(path);
 }
 
+bool QtHost::nameExists(const QString& path) {
+    return disk::nameExists(path);
+}
+
 Status QtHost::probeFile(const QString& path) {
     return disk::probeFile(path);
+}
+
+Status QtHost::modificationTime(const QString& path, QDateTime& time) {
+    return disk::modificationTime(path, time);
 }
 
 Status QtHost::readFile(const QString& path, qint64 maxBytes, QByteArray& content) {
@@ -222,6 +234,10 @@ Status QtHost::appendFile(const QString& path, const QByteArray& header, const Q
 Status QtHost::readFileInPieces(const QString& path,
                                 const std::function<void(QByteArrayView)>& sink) {
     return disk::readFileInPieces(path, sink);
+}
+
+Status QtHost::openFileReader(const QString& path, std::unique_ptr<FileReader>& reader) {
+    return disk::openFileReader(path, reader);
 }
 
 QDateTime QtHost::localTime() {

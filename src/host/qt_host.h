@@ -26,11 +26,14 @@ public:
     void seedRandom() override;
     float randomDraw() override;
     QString applicationFolder() override;
+    QString perUserFolder() override;
     FolderClaim claimFolder(QString& why) override;
     Status defaultTempFolder(QString& folder) override;
     QString currentDirectory() override;
     Status setCurrentDirectory(const QString& path) override;
+    bool nameExists(const QString& path) override;
     Status probeFile(const QString& path) override;
+    Status modificationTime(const QString& path, QDateTime& time) override;
     Status readFile(const QString& path, qint64 maxBytes, QByteArray& content) override;
     Status readLines(const QString& path, qint64 maxLineBytes, const LineTaker& take) override;
     Status writeFile(const QString& path, const QByteArray& content) override;
@@ -40,6 +43,7 @@ public:
                       const QByteArray& lines) override;
     Status readFileInPieces(const QString& path,
                             const std::function<void(QByteArrayView)>& sink) override;
+    Status openFileReader(const QString& path, std::unique_ptr<FileReader>& reader) override;
     QDateTime localTime() override;
     Status startProgram(const QString& commandLine, std::function<void()> whenFailed) override;
     [[noreturn]] void endProgram() override;

@@ -109,6 +109,10 @@ QString ScriptedHost::applicationFolder() {
     return appFolder;
 }
 
+QString ScriptedHost::perUserFolder() {
+    return dataFolder;
+}
+
 FolderClaim ScriptedHost::claimFolder(QString& why) {
     journal << QStringLiteral("claim folder");
     if (folderClaims.empty())
@@ -139,12 +143,20 @@ Status ScriptedHost::setCurrentDirectory(const QString& path) {
     return disk::setCurrentDirectory(path);
 }
 
+bool ScriptedHost::nameExists(const QString& path) {
+    return disk::nameExists(path);
+}
+
 Status ScriptedHost::probeFile(const QString& path) {
     journal << QStringLiteral("probe ") + path;
     Status s;
     if (takeFailure(Op::ProbeFile, s))
         return s;
     return disk::probeFile(path);
+}
+
+Status ScriptedHost::modificationTime(const QString& path, QDateTime& time) {
+    return disk::modificationTime(path, time);
 }
 
 Status ScriptedHost::readFile(const QString& path, qint64 maxBytes, QByteArray& content) {
@@ -205,6 +217,15 @@ Status ScriptedHost::readFileInPieces(const QString& path,
     if (takeFailure(Op::ReadFileInPieces, s))
         return s;
     return disk::readFileInPieces(path, sink);
+}
+
+Status ScriptedHost::openFileReader(const QString& path, std::unique_ptr<FileReader>& reader) {
+    journal << QStringLiteral("read ") + path;
+    reader.reset();
+    Status s;
+    if (takeFailure(Op::ReadFileInPieces, s))
+        return s;
+    return disk::openFileReader(path, reader);
 }
 
 QDateTime ScriptedHost::localTime() {

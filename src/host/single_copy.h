@@ -30,6 +30,13 @@ public:
     Result take(const QString& path, QString& why);
     void drop();
 
+    // The held lock's file tells later starts where this copy listens: the lock is the
+    // player's alone, so no one else can send them elsewhere. Best effort: a full disk tells
+    // nothing.
+    void tell(const QString& address);
+    // What the holder of the lock at path told, or nothing while it has not (yet).
+    static QString told(const QString& path);
+
 private:
     qintptr handle_ = -1;
 };
@@ -45,10 +52,11 @@ public:
                QObject* parent = nullptr);
 
     // Claimed: this copy holds the folder's lock and, from before it returns, listens for later
-    // starts, so that a start while it is still starting up is answered too. Answered or
-    // NotAnswered: another copy holds the lock and was asked to bring its window to the front;
-    // it had patience to answer. Unusable: the lock file cannot serve (why gives the reason and
-    // the file).
+    // starts, so that a start while it is still starting up is answered too, and has written
+    // where into the lock file. Answered or NotAnswered: another copy holds the lock and was
+    // asked, where its lock file says it listens, to bring its window to the front; it had
+    // patience to answer. Unusable: the lock file cannot serve (why gives the reason and the
+    // file).
     FolderClaim claim(std::chrono::milliseconds patience, QString& why);
     // Gives the folder up, for a copy that is ending.
     void release();
@@ -64,6 +72,8 @@ signals:
     void raiseRequested();
 
 private:
+    QString holderAddress(std::chrono::milliseconds patience) const;
+
     QString folder_;
     QString name_;
     FolderLock lock_;

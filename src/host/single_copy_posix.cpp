@@ -4,10 +4,13 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QSocketNotifier>
 #include <QThread>
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <optional>
 #include <poll.h>
@@ -22,6 +25,7 @@ namespace sorobina {
 namespace {
 
 using disk::platform::Descriptor;
+using disk::platform::Retried;
 using disk::platform::shown;
 using disk::platform::systemError;
 
@@ -82,6 +86,45 @@ private:
     QSocketNotifier notifier_;
 };
 
+// Whether the file open at fd is still the one at the name: a start that made the lock
+// private replaced it, and the file held now is no one's lock any more.
+bool StillAtTheName(int fd, const QByteArray& name) {
+    struct stat held {};
+    struct stat named {};
+    return Retried([&] { return ::fstat(fd, &held); }) == 0 &&
+           Retried([&] { return ::lstat(name.constData(), &named); }) == 0 &&
+           held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+// Puts a new empty file of mode 0600 at the name in one rename, so that a descriptor that others
+// opened on the old one is no hold on the lock. Not done in a folder where the rename could
+// replace another user's file.
+bool MakePrivate(const QString& path, QString& why) {
+    const QByteArray name = QFile::encodeName(path);
+    QByteArray fresh;
+    Descriptor file;
+    for (int attempt = 0; attempt < 100 && file.get() < 0; ++attempt) {
+        fresh = name + ".sorobina-new-" +
+                QByteArray::number(QRandomGenerator::system()->generate64(), 36);
+        file = Retried([&] {
+            return ::open(fresh.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          S_IRUSR | S_IWUSR);
+        });
+        if (file.get() < 0 && errno != EEXIST)
+            break;
+    }
+    if (file.get() < 0 || Retried([&] { return ::fchmod(file.get(), S_IRUSR | S_IWUSR); }) != 0 ||
+        Retried([&] { return ::rename(fresh.constData(), name.constData()); }) != 0) {
+        const int code = errno;
+        if (file.get() >= 0)
+            ::unlink(fresh.constData());
+        why = QStringLiteral("Lock that others may open, not made private: %1")
+                  .arg(reason(code, path));
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 FolderLock::~FolderLock() {
@@ -90,41 +133,92 @@ FolderLock::~FolderLock() {
 
 // flock, not a classic fcntl lock, which any close of the file by the process would drop.
 // O_NOFOLLOW: a link there, wherever it leads (/dev/zero, a FIFO), is never opened; O_NONBLOCK:
-// a FIFO at the name opens at once instead of waiting for a writer.
+// a FIFO at the name opens at once instead of waiting for a writer. A lock that others may open
+// is no lock of the player's: whoever opened it could hold it and keep every start out, so it
+// is replaced by a private one first.
 FolderLock::Result FolderLock::take(const QString& path, QString& why) {
     drop();
-    disk::platform::Descriptor file(::open(QFile::encodeName(path).constData(),
-                                           O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
-                                           0600));
-    if (file.get() < 0) {
-        const int code = errno;
-        why = code == ELOOP ? QStringLiteral("Link at a file name: %1").arg(shown(path))
-                            : reason(code, path);
-        return Result::Unusable;
+    const QByteArray name = QFile::encodeName(path);
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        const auto open = [&](int access) {
+            return Retried([&] {
+                return ::open(name.constData(),
+                              access | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                              S_IRUSR | S_IWUSR);
+            });
+        };
+        Descriptor file(open(O_RDWR));
+        // A lock file that the player may only read is replaced as well, below.
+        if (file.get() < 0 && errno == EACCES)
+            file = open(O_RDONLY);
+        if (file.get() < 0) {
+            const int code = errno;
+            why = code == ELOOP ? QStringLiteral("Link at a file name: %1").arg(shown(path))
+                                : reason(code, path);
+            return Result::Unusable;
+        }
+        struct stat st {};
+        if (Retried([&] { return ::fstat(file.get(), &st); }) != 0) {
+            why = reason(errno, path);
+            return Result::Unusable;
+        }
+        if (!S_ISREG(st.st_mode)) {
+            why = QStringLiteral("Not a regular file: %1").arg(shown(path));
+            return Result::Unusable;
+        }
+        // Another user's lock would let them keep the player's game from starting.
+        if (st.st_uid != ::geteuid()) {
+            why = QStringLiteral("File of another user: %1").arg(shown(path));
+            return Result::Unusable;
+        }
+        if ((st.st_mode & 0777) != (S_IRUSR | S_IWUSR)) {
+            if (!MakePrivate(path, why))
+                return Result::Unusable;
+            continue;
+        }
+        if (Retried([&] { return ::flock(file.get(), LOCK_EX | LOCK_NB); }) != 0) {
+            const int code = errno;
+            if (code != EWOULDBLOCK) {
+                why = reason(code, path);
+                return Result::Unusable;
+            }
+            if (StillAtTheName(file.get(), name))
+                return Result::Held;
+            continue;
+        }
+        if (!StillAtTheName(file.get(), name))
+            continue;
+        handle_ = file.release();
+        return Result::Taken;
     }
+    why = reason(EAGAIN, path);
+    return Result::Unusable;
+}
+
+void FolderLock::tell(const QString& address) {
+    const QByteArray line = QFile::encodeName(address) + '\n';
+    const int fd = int(handle_);
+    // Nothing told (a full disk) only sends later starts to the address they would use.
+    if (fd < 0 || Retried([&] { return ::ftruncate(fd, 0); }) != 0)
+        return;
+    Retried([&] { return ::pwrite(fd, line.constData(), std::size_t(line.size()), 0); });
+}
+
+QString FolderLock::told(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    const Descriptor file(Retried(
+        [&] { return ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); }));
     struct stat st {};
-    if (::fstat(file.get(), &st) != 0) {
-        why = reason(errno, path);
-        return Result::Unusable;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        why = QStringLiteral("Not a regular file: %1").arg(shown(path));
-        return Result::Unusable;
-    }
-    // Another user's lock would let them keep the player's game from starting.
-    if (st.st_uid != ::geteuid()) {
-        why = QStringLiteral("File of another user: %1").arg(shown(path));
-        return Result::Unusable;
-    }
-    if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
-        const int code = errno;
-        if (code == EWOULDBLOCK)
-            return Result::Held;
-        why = reason(code, path);
-        return Result::Unusable;
-    }
-    handle_ = file.release();
-    return Result::Taken;
+    if (file.get() < 0 || Retried([&] { return ::fstat(file.get(), &st); }) != 0 ||
+        !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+        return QString();
+    std::array<char, PATH_MAX + 1> buffer{};
+    const ssize_t n = Retried([&] { return ::pread(file.get(), buffer.data(), buffer.size(), 0); });
+    const QByteArray content(buffer.data(), n > 0 ? n : 0);
+    // A line cut short is still being written.
+    if (!content.endsWith('\n'))
+        return QString();
+    return QFile::decodeName(content.left(content.indexOf('\n')));
 }
 
 void FolderLock::drop() {

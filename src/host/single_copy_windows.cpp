@@ -25,9 +25,15 @@ FolderLock::~FolderLock() {
 // it held.
 FolderLock::Result FolderLock::take(const QString& path, QString& why) {
     drop();
-    const HANDLE file = ::CreateFileW(disk::platform::nativeName(path).c_str(), GENERIC_READ,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const auto open = [&](DWORD access) {
+        return ::CreateFileW(disk::platform::nativeName(path).c_str(), access,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+    HANDLE file = open(GENERIC_READ | GENERIC_WRITE);
+    // A read-only lock file still locks; it only cannot tell where this copy listens.
+    if (file == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_ACCESS_DENIED)
+        file = open(GENERIC_READ);
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD code = ::GetLastError();
         // Opened without sharing by an earlier copy that held it so.
@@ -52,6 +58,40 @@ FolderLock::Result FolderLock::take(const QString& path, QString& why) {
     }
     handle_ = reinterpret_cast<qintptr>(file);
     return Result::Taken;
+}
+
+// The lock covers the file's first byte, which no other process may read while it is held:
+// the address follows it.
+constexpr LONG AddressOffset = 1;
+
+void FolderLock::tell(const QString& address) {
+    const HANDLE file = reinterpret_cast<HANDLE>(handle_);
+    const QByteArray line = address.toUtf8() + '\n';
+    DWORD written = 0;
+    if (handle_ == -1 ||
+        ::SetFilePointer(file, AddressOffset, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER)
+        return;
+    if (::WriteFile(file, line.constData(), DWORD(line.size()), &written, nullptr))
+        ::SetEndOfFile(file);
+}
+
+QString FolderLock::told(const QString& path) {
+    const HANDLE file = ::CreateFileW(disk::platform::nativeName(path).c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return QString();
+    QByteArray content(4096, Qt::Uninitialized);
+    DWORD read = 0;
+    OVERLAPPED at{};
+    at.Offset = AddressOffset;
+    const bool ok = ::ReadFile(file, content.data(), DWORD(content.size()), &read, &at) != 0;
+    ::CloseHandle(file);
+    content.truncate(ok ? qsizetype(read) : 0);
+    // A line cut short is still being written.
+    if (!content.endsWith('\n'))
+        return QString();
+    return QString::fromUtf8(content.left(content.indexOf('\n')));
 }
 
 void FolderLock::drop() {

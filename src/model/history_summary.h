@@ -200,6 +200,13 @@ private:
     qsizetype lastStartLength_ = 0;
 };
 
+// A history longer than this is read from the event loop, HistorySlice bytes at a time, so that
+// its screen opens at once and closes while it reads (years of play make a few MB).
+inline constexpr qint64 HistoryReadAtOnce = qint64{64} << 20;
+inline constexpr qint64 HistorySlice = qint64{8} << 20;
+// One longer than this is not read at all: no play makes it, and its read would take minutes.
+inline constexpr qint64 HistoryLongest = qint64{4} << 30;
+
 // Reads the history file of the application folder; no file is an empty history.
 Status ReadHistory(Host& host, HistorySummary& summary);
 

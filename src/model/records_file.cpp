@@ -14,6 +14,7 @@ namespace {
 constexpr int FileSize = 1620;
 const QString RecordsName = QStringLiteral("Sorobina.dat");
 const QString BackupName = QStringLiteral("Sorobina.bak");
+const QString UnsavedName = QStringLiteral("Sorobina-unsaved.dat");
 
 // Visits every entry in the order of the file: mode, then rank, then level.
 template <typename Visit> Status ForEachEntry(Visit visit) {
@@ -106,6 +107,42 @@ Status WriteRecords(Host& host, const RecordTable& table) {
     return host.copyFile(BackupName, RecordsPath(host.applicationFolder()));
 }
 
+// The file of a table that the host's close could not save: the image, then a line that names
+// the application folder it belongs to. None where the host has no per-user folder.
+QString UnsavedPath(Host& host) {
+    const QString folder = host.perUserFolder();
+    return folder.isEmpty() ? QString() : JoinPath(folder, UnsavedName);
+}
+
+// The table kept for this application folder, if there is one.
+bool ReadUnsaved(Host& host, const QString& path, RecordTable& table) {
+    QByteArray content;
+    if (path.isEmpty() || !host.nameExists(path) ||
+        !host.readFile(path, FileSize + 64 * 1024, content).ok())
+        return false;
+    if (content.size() < FileSize + 2 || !content.endsWith("\r\n"))
+        return false;
+    const QString folder = QString::fromUtf8(content.mid(FileSize, content.size() - FileSize - 2));
+    if (!SameFolderName(folder, host.applicationFolder()))
+        return false;
+    RecordTable read;
+    if (!ParseImage(content.left(FileSize), read).ok())
+        return false;
+    table = read;
+    return true;
+}
+
+// Nobody can answer at the host's close, but the records of this play need not be lost: they go
+// where the next start looks, written as safely as the records file, in a folder that a logout
+// does not clear as it may clear the temporary one.
+void KeepUnsaved(Host& host, const RecordTable& table) {
+    const QString path = UnsavedPath(host);
+    QByteArray image;
+    if (path.isEmpty() || !BuildImage(table, image).ok())
+        return;
+    static_cast<void>(host.writeFile(path, image + host.applicationFolder().toUtf8() + "\r\n"));
+}
+
 } // namespace
 
 int RecordPosition(GameMode mode, int rank, int level, int k) {
@@ -131,13 +168,14 @@ void FillBuiltInRecords(RecordTable& table) {
 }
 
 void LoadRecords(Host& host, GameState& state) {
-    if (!host.probeFile(RecordsName).ok()) {
+    const QString records = FileToRead(host, RecordsName);
+    if (!host.probeFile(records).ok()) {
         FillBuiltInRecords(state.records);
         return;
     }
     for (;;) {
         QByteArray image;
-        Status s = host.readFile(RecordsName, FileSize, image);
+        Status s = host.readFile(records, FileSize, image);
         if (s.ok())
             s = ParseImage(image, state.records);
         if (s.ok())
@@ -153,7 +191,21 @@ void LoadRecords(Host& host, GameState& state) {
     }
 }
 
-void SaveRecordsAndExit(Host& host, GameState& state) {
+void RecoverUnsavedRecords(Host& host, GameState& state) {
+    const QString path = UnsavedPath(host);
+    RecordTable table;
+    QDateTime kept;
+    if (!ReadUnsaved(host, path, table) || !host.modificationTime(path, kept).ok())
+        return;
+    state.records = table;
+    host.message(QStringList{QStringLiteral("前回の終了で書き込めなかった記録を読み込みました。"),
+                             QStringLiteral("（%1 の終了時）")
+                                 .arg(kept.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")))}
+                     .join(QLatin1Char('\r')),
+                 MessageIcon::None, MessageButtons::Ok);
+}
+
+void SaveRecordsAndExit(Host& host, GameState& state, ExitBy by) {
     // Entering the temporary folder is retried with the rest: a folder that has gone since it
     // was chosen can be made again while the message is up.
     bool inTempFolder = false;
@@ -173,11 +225,18 @@ void SaveRecordsAndExit(Host& host, GameState& state) {
                                                   MessageButtons::AbortRetryIgnore);
         if (answer == MessageAnswer::Abort)
             return;
-        if (answer == MessageAnswer::Ignore)
+        if (answer == MessageAnswer::Ignore) {
+            if (by == ExitBy::Host)
+                KeepUnsaved(host, state.records);
             host.endProgram();
+        }
     }
     // The records file is complete; what follows may fail without harm.
     static_cast<void>(host.removeFile(BackupName));
+    // What the last close could not save is in it now.
+    const QString unsaved = UnsavedPath(host);
+    if (RecordTable kept; ReadUnsaved(host, unsaved, kept))
+        static_cast<void>(host.removeFile(unsaved));
     static_cast<void>(host.setCurrentDirectory(host.applicationFolder()));
     host.endProgram();
 }

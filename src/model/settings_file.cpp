@@ -182,6 +182,13 @@ Status CheckTempFolder(Host& host, const QString& path) {
     return s;
 }
 
+QString FileToRead(Host& host, const QString& name) {
+    const QString folder = host.applicationFolder();
+    if (host.nameExists(name) || SameFolderName(host.currentDirectory(), folder))
+        return name;
+    return JoinPath(folder, name);
+}
+
 void ReadSettings(Host& host, Settings& settings) {
     // Stateless: a line that ends inside a character gets a replacement character for it,
     // instead of handing its bytes on to the next line. A byte order mark stays part of the
@@ -198,7 +205,8 @@ void ReadSettings(Host& host, Settings& settings) {
 
     // Whatever reading fails on, the lines taken before it stay taken.
     static_cast<void>(host.readLines(
-        SettingsFileName, MaxSettingsLineBytes, [&](QByteArrayView bytes, bool tooLong) {
+        FileToRead(host, SettingsFileName), MaxSettingsLineBytes,
+        [&](QByteArrayView bytes, bool tooLong) {
             if (tooLong)
                 return failed();
             if (bytes.isEmpty())

@@ -28,7 +28,13 @@ bool SameFolderName(const QString& a, const QString& b);
 // host checks that folder again at each use.
 Status CheckTempFolder(Host& host, const QString& path);
 
-// Reads "Sorobina.ini" from the current directory over the settings; never fails.
+// Where start-up reads the file name: from the current directory, as ever; when nothing of that
+// name is there, from the folder the game writes it to, so that a start from another folder
+// never writes the built-in records or the default settings over the player's own. Anything
+// else at the name (a folder, a file that cannot be read) is read there and fails as before.
+QString FileToRead(Host& host, const QString& name);
+
+// Reads "Sorobina.ini" from the current directory over the settings (FileToRead); never fails.
 void ReadSettings(Host& host, Settings& settings);
 
 // Writes "Sorobina.ini" into the application folder, which it leaves current. Silent on

@@ -152,6 +152,30 @@ if start_game first; then
   ok "a second copy leaves the files alone and ends"
 fi
 
+# A close by the host whose save fails (a logout, the records file something the game may not
+# write) keeps the records in the per-user folder; the next start takes them and saves them.
+begin
+new_app unsaved
+mkdir "$app/Sorobina.dat"
+unsaved=$XDG_DATA_HOME/Sorobina/Sorobina-unsaved.dat
+if start_game "failing save"; then
+  kill -TERM "$pid"
+  finish "failing save"
+  [ "$rc" -eq 0 ] || fail "failing save: the game ended with $rc"
+  if [ "$(head -c 1620 "$unsaved" 2>/dev/null | cmp - "$work/expected/Sorobina.dat" && tail -c +1621 "$unsaved")" != \
+    "$(printf '%s\r' "$app")" ]; then
+    fail "failing save: the records were not kept in $unsaved"
+  fi
+  rmdir "$app/Sorobina.dat"
+  if start_game "after a failing save"; then
+    kill -TERM "$pid"
+    finish "after a failing save"
+    saved "after a failing save"
+    [ ! -e "$unsaved" ] || fail "after a failing save: $unsaved is still there"
+    ok "a close whose save fails keeps the records for the next start"
+  fi
+fi
+
 # A copy killed outright leaves its lock behind; the next start takes it over.
 begin
 new_app stale

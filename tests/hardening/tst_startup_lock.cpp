@@ -178,7 +178,12 @@ void TestStartupLock::start() {
     }
     if (started)
         QVERIFY(state.records == BuiltIn());
-    QCOMPARE(Snapshot(lock), before);
+    // A lock taken tells later starts where this copy listened; one refused stays as it was.
+    if (why.isNull())
+        QVERIFY(Contents(lock).endsWith(
+            QFile::encodeName(SingleCopy::serverName(app, dir_->filePath("run"))) + '\n'));
+    else
+        QCOMPARE(Snapshot(lock), before);
     QCOMPARE(Snapshot(dir_->filePath("kept")), kept);
     QCOMPARE(QApplication::topLevelWidgets().size(), windows);
 }

@@ -38,6 +38,10 @@ void CheckASquattedNameIsNeverAsked();
 // A socket that a killed copy left at the name is removed, and the next copy listens there.
 void CheckALeftoverSocketGoesBeforeListening();
 
+// A lock file that others may open (mode), held by someone who opened it, is replaced by a
+// private one, which this start then holds.
+void CheckALockOthersMayOpenIsReplaced(int mode);
+
 // A listener in the first copy's place that hangs up without the answer byte: the second start
 // is not answered, so it goes on to say so instead of ending silently.
 void CheckAHangUpIsNoAnswer();

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -98,6 +100,38 @@ void CheckALeftoverSocketGoesBeforeListening() {
     QVERIFY2(later.waitForConnected(), qPrintable(later.errorString()));
     QVERIFY(raised.wait());
     first.release();
+}
+
+void CheckALockOthersMayOpenIsReplaced(int mode) {
+    const CopyFolders folders;
+    const QString lock = SingleCopy::lockPath(folders.app);
+    const QByteArray name = QFile::encodeName(lock);
+    QFile planted(lock);
+    QVERIFY(planted.open(QIODevice::WriteOnly));
+    planted.close();
+    QCOMPARE(::chmod(name.constData(), mode_t(mode)), 0);
+    // Whoever opened the lock while others could holds it: an open of its own, as another
+    // user's program would have.
+    const int held = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(held >= 0);
+    QCOMPARE(::flock(held, LOCK_EX | LOCK_NB), 0);
+    struct stat old {};
+    QCOMPARE(::fstat(held, &old), 0);
+
+    SingleCopy first(folders.app, folders.run);
+    QString why;
+    const FolderClaim claim = first.claim(milliseconds(0), why);
+    ::close(held);
+    QCOMPARE(claim, FolderClaim::Claimed);
+    struct stat now {};
+    QCOMPARE(::lstat(name.constData(), &now), 0);
+    QVERIFY(now.st_ino != old.st_ino);
+    QCOMPARE(now.st_mode & 07777, mode_t(S_IRUSR | S_IWUSR));
+    QCOMPARE(QDir(folders.app).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"Sorobina.lock"});
+    // And holds it: the start after it is a second copy.
+    SingleCopy second(folders.app, folders.run);
+    QCOMPARE(second.claim(milliseconds(0), why), FolderClaim::NotAnswered);
 }
 
 void CheckAHangUpIsNoAnswer() {

@@ -23,6 +23,10 @@ void CheckALeftoverSocketGoesBeforeListening() {
     QSKIP("A named pipe goes with its process");
 }
 
+void CheckALockOthersMayOpenIsReplaced(int) {
+    QSKIP("A file's access list, not its mode, keeps it the player's on Windows");
+}
+
 void CheckAHangUpIsNoAnswer() {
     QSKIP("A named pipe's name stays with the first copy: no other listener can take its place");
 }

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 using namespace sorobina;
 using namespace sorobina::testing;
@@ -46,6 +47,8 @@ private slots:
     void aNameTakenBeforeTheAppendIsAppendedTo();
     void appendOnAFullDiskLeavesTheFileAsItWas_data();
     void appendOnAFullDiskLeavesTheFileAsItWas();
+    void twoAppendsAtOnceLandWhole();
+    void aFailedAppendTakesBackOnlyItsOwnRows();
     void defaultTempFolderIsThePlayersOwn_data();
     void defaultTempFolderIsThePlayersOwn();
 
@@ -465,6 +468,77 @@ void TestDisk::appendOnAFullDiskLeavesTheFileAsItWas() {
     QCOMPARE(Contents(path), exists ? old : QByteArray("(cannot be read)"));
     QCOMPARE(Entries(full),
              exists ? (QStringList{"filler", "Sorobina-history.csv"}) : QStringList{"filler"});
+}
+
+// Two games append to one history at once (one started with 無視 on the lock box, or two
+// folders that share the file through a link): every run of each lands whole, in some order.
+void TestDisk::twoAppendsAtOnceLandWhole() {
+    const QString path = dir_.filePath("together.csv");
+    constexpr int Runs = 100;
+    const auto appender = [&](char who, bool& allOk) {
+        allOk = true;
+        for (int run = 0; run < Runs; ++run) {
+            const QByteArray rows = QByteArray(200, who) + "\r\n" + QByteArray(200, who) + "\r\n";
+            allOk = disk::appendFile(path, "header\r\n", rows).ok() && allOk;
+        }
+    };
+    bool firstOk = false;
+    bool secondOk = false;
+    std::thread first(appender, 'a', std::ref(firstOk));
+    std::thread second(appender, 'b', std::ref(secondOk));
+    first.join();
+    second.join();
+    QVERIFY(firstOk);
+    QVERIFY(secondOk);
+    const QList<QByteArray> lines = Contents(path).split('\n');
+    QCOMPARE(lines.size(), 1 + 4 * Runs + 1);
+    QCOMPARE(lines.front(), QByteArray("header\r"));
+    QCOMPARE(lines.back(), QByteArray());
+    int as = 0;
+    for (qsizetype i = 1; i + 1 < lines.size(); i += 2) {
+        // A run's two rows stay together.
+        QCOMPARE(lines[i], lines[i + 1]);
+        QVERIFY(lines[i] == QByteArray(200, 'a') + '\r' || lines[i] == QByteArray(200, 'b') + '\r');
+        as += lines[i].startsWith('a') ? 1 : 0;
+    }
+    QCOMPARE(as, Runs);
+}
+
+// An append fails for want of room after another game's run came (or wanted to come) in after
+// it had found the end: it takes back its own bytes alone, and a run reported written is there.
+void TestDisk::aFailedAppendTakesBackOnlyItsOwnRows() {
+    const QString full = dir_.filePath("shared-append");
+    SmallFileSystem fs(full, 32);
+    if (!fs.mounted())
+        QSKIP(qPrintable("Cannot mount a small file system: " + fs.why()));
+    const QString path = full + "/Sorobina-history.csv";
+    const QByteArray old = "started,mode\r\n2026-12-19T20:00:00+09:00,normal\r\n";
+    const QByteArray other = "2026-12-20T10:00:00+09:00,survival,the other game's run\r\n";
+    QVERIFY(Put(path, old));
+    QVERIFY(Put(full + "/spare", QByteArray(4096, 's')));
+    QByteArray lines;
+    while (lines.size() < 64 * 1024)
+        lines += "2026-12-20T09:41:07+09:00,normal,1,1,3,7,12,3,4,23,1,right\r\n";
+
+    Status otherStatus = Status::failure("not run");
+    std::thread otherGame;
+    disk::setWriteHook([&](disk::WriteStep step, const QString&) {
+        if (step != disk::WriteStep::Measured || otherGame.joinable())
+            return;
+        otherGame = std::thread([&] { otherStatus = disk::appendFile(path, "header\r\n", other); });
+        // Time for the other game to come in, were nothing to hold it back; then the disk is full
+        // but for one page.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        fs.fillUp();
+        QFile::remove(full + "/spare");
+    });
+    const Status s = disk::appendFile(path, "header\r\n", lines);
+    otherGame.join();
+    disk::setWriteHook(nullptr);
+
+    QCOMPARE(s.error(), "No space left on device: " + path);
+    QVERIFY2(otherStatus.ok(), qPrintable(otherStatus.error()));
+    QCOMPARE(Contents(path), old + other);
 }
 
 void TestDisk::defaultTempFolderIsThePlayersOwn_data() {

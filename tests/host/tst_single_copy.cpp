@@ -75,6 +75,9 @@ private slots:
     void fullDisk();
     void squattedNameIsNeverAsked();
     void leftoverSocketGoesBeforeListening();
+    void aLockOthersMayOpenIsReplaced_data();
+    void aLockOthersMayOpenIsReplaced();
+    void secondStartFindsTheFirstWhereItListens();
 };
 
 void TestSingleCopy::listensInThePlayersOwnFolder_data() {
@@ -198,6 +201,38 @@ void TestSingleCopy::squattedNameIsNeverAsked() {
 // A copy that was killed leaves its socket behind; the next one removes it and listens.
 void TestSingleCopy::leftoverSocketGoesBeforeListening() {
     CheckALeftoverSocketGoesBeforeListening();
+}
+
+void TestSingleCopy::aLockOthersMayOpenIsReplaced_data() {
+    QTest::addColumn<int>("mode");
+    // As the previous release left it, or made by hand with umask 022.
+    QTest::newRow("0644") << 0644;
+    QTest::newRow("group may read") << 0640;
+    QTest::newRow("others may read") << 0604;
+    QTest::newRow("others may write") << 0666;
+}
+
+// Another user who could open the lock could hold it and keep every start of the player's out.
+void TestSingleCopy::aLockOthersMayOpenIsReplaced() {
+    QFETCH(int, mode);
+    CheckALockOthersMayOpenIsReplaced(mode);
+}
+
+// The first copy's folder of the player's own is not the one a later start would take (another
+// user took the first name since, or one of them has $XDG_RUNTIME_DIR): the later start finds
+// the first where its lock file says it listens.
+void TestSingleCopy::secondStartFindsTheFirstWhereItListens() {
+    const CopyFolders folders;
+    const QString elsewhere = folders.work.filePath("run-1");
+    QVERIFY(QDir().mkpath(elsewhere));
+    QVERIFY(QFile(elsewhere).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                            QFileDevice::ExeOwner));
+    Holder first;
+    QVERIFY(first.start(folders.app, folders.run));
+    SingleCopy second(folders.app, elsewhere);
+    QString why;
+    QCOMPARE(second.claim(Patience, why), FolderClaim::Answered);
+    QCOMPARE(first.line(), QByteArray("raised"));
 }
 
 QTEST_GUILESS_MAIN(TestSingleCopy)

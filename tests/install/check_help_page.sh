@@ -12,7 +12,8 @@ fail() {
 has() { grep -qF -- "$1" "$page"; }
 
 [ -s "$page" ] || fail "no help page"
-for name in Sorobina.dat Sorobina.ini Sorobina-history.csv Sorobina.lock Sorobina.bak; do
+for name in Sorobina.dat Sorobina.ini Sorobina-history.csv Sorobina.lock Sorobina.bak \
+    Sorobina-unsaved.dat; do
     has "<code>$name</code>" || fail "names no $name"
 done
 ! grep -q '@[A-Z_]*@' "$page" || fail "a part left out: $(grep -o '@[A-Z_]*@' "$page" | head -n 1)"

@@ -10,8 +10,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <system_error>
 
 using namespace sorobina;
 using namespace sorobina::testing;
@@ -99,6 +101,8 @@ private slots:
     void init();
     void cleanup();
 
+    void readFromWhereItIsWrittenWhenMissingHere_data();
+    void readFromWhereItIsWrittenWhenMissingHere();
     void roundTrip_data();
     void roundTrip();
     void builtInImage_data();
@@ -164,6 +168,49 @@ ScriptedHost TestRecordsFile::MakeHost() const {
     ScriptedHost host;
     host.appFolder = app_;
     return host;
+}
+
+void TestRecordsFile::readFromWhereItIsWrittenWhenMissingHere_data() {
+    QTest::addColumn<QString>("here"); // what stands at the name in the current folder
+    QTest::addColumn<QString>("read"); // "app", "here" or "built-in"
+    QTest::newRow("nothing") << ""
+                             << "app";
+    QTest::newRow("a file") << "file"
+                            << "here";
+    QTest::newRow("a folder") << "folder"
+                              << "built-in";
+    QTest::newRow("a dangling link") << "link"
+                                     << "built-in";
+}
+
+// Started from another folder, the game once read no records and wrote the built-in ones over
+// the player's own at 終了: it reads the records where it writes them when the name is missing
+// where it was started; a file there is read as ever, anything else there is no records file.
+void TestRecordsFile::readFromWhereItIsWrittenWhenMissingHere() {
+    QFETCH(QString, here);
+    QFETCH(QString, read);
+    const RecordTable mine = Pattern({1000, 2000}, 3);
+    const RecordTable elsewhere = Pattern({500}, 1);
+    QVERIFY(Put(app_ + "/Sorobina.dat", ImageOf(mine)));
+    const WorkFolder started(QStringList{"started"}, "started");
+    QVERIFY(started.isValid());
+    if (here == "file")
+        QVERIFY(Put("Sorobina.dat", ImageOf(elsewhere)));
+    if (here == "folder")
+        QVERIFY(QDir().mkdir("Sorobina.dat"));
+    std::error_code linked;
+    if (here == "link")
+        std::filesystem::create_symlink(started.filePath("gone").toStdWString(), L"Sorobina.dat",
+                                        linked);
+    if (linked)
+        QSKIP(qPrintable("Cannot make a link here: " + QString::fromStdString(linked.message())));
+    ScriptedHost host = MakeHost();
+    GameState state = StateWith(Pattern({7}, 0));
+
+    QVERIFY(!Ends([&] { LoadRecords(host, state); }));
+
+    QVERIFY(host.messages.empty());
+    QVERIFY(state.records == (read == "app" ? mine : read == "here" ? elsewhere : BuiltIn()));
 }
 
 void TestRecordsFile::roundTrip_data() {

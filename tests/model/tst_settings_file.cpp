@@ -9,9 +9,11 @@
 #include <QFile>
 #include <QStringConverter>
 #include <QTest>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <stdexcept>
+#include <system_error>
 
 using namespace sorobina;
 using namespace sorobina::testing;
@@ -28,6 +30,8 @@ private slots:
     void read();
     void readsToTheEnd_data();
     void readsToTheEnd();
+    void readFromWhereItIsWrittenWhenMissingHere_data();
+    void readFromWhereItIsWrittenWhenMissingHere();
 
     void write_data();
     void write();
@@ -218,6 +222,42 @@ void TestSettingsFile::read() {
     QCOMPARE(disk::currentDirectory(), path("work"));
     QCOMPARE(QFile::exists("Sorobina.ini"), !content.isNull());
     QVERIFY(QDir(path("app")).isEmpty());
+}
+
+void TestSettingsFile::readFromWhereItIsWrittenWhenMissingHere_data() {
+    QTest::addColumn<QString>("here"); // what stands at the name in the current folder
+    QTest::addColumn<int>("normal");   // the level read: 3 from the application folder's file
+    QTest::newRow("nothing") << "" << 3;
+    QTest::newRow("a file") << "file" << 2;
+    QTest::newRow("a folder") << "folder" << 1;
+    QTest::newRow("a dangling link") << "link" << 1;
+}
+
+// Started from another folder (a command prompt, a shortcut without a working folder), the game
+// reads the settings it wrote, not the defaults; a file of that name where it was started is
+// read as ever, and anything else there is no settings file, as before.
+void TestSettingsFile::readFromWhereItIsWrittenWhenMissingHere() {
+    QFETCH(QString, here);
+    QFETCH(int, normal);
+    QVERIFY(Put(path("app") + "/Sorobina.ini", "normal=3\r\n"));
+    if (here == "file")
+        QVERIFY(Put("Sorobina.ini", "normal=2\r\n"));
+    if (here == "folder")
+        QVERIFY(QDir().mkdir("Sorobina.ini"));
+    std::error_code linked;
+    if (here == "link")
+        std::filesystem::create_symlink(path("gone").toStdWString(), L"Sorobina.ini", linked);
+    if (linked)
+        QSKIP(qPrintable("Cannot make a link here: " + QString::fromStdString(linked.message())));
+    ScriptedHost host;
+    host.appFolder = path("app");
+    Settings settings;
+    SetDefaultSettings(settings, host.appFolder);
+
+    ReadSettings(host, settings);
+
+    QCOMPARE(settings.NormalLevel, normal);
+    QCOMPARE(disk::currentDirectory(), path("work"));
 }
 
 void TestSettingsFile::readsToTheEnd_data() {

@@ -120,7 +120,9 @@ void Entrance::Load() {
     state_.viewer = RecordsChoice{0, 1};
     ReadSettings(host_, state_.settings);
     LoadRecords(host_, state_);
+    // The records are in; a close by the host from here on saves them, the ones recovered too.
     loaded_ = true;
+    RecoverUnsavedRecords(host_, state_);
     // Placed before it is mapped: a move after it would reach the window as a move and, under
     // the pointer, an enter, each of them waking the idle title screen once it is drawn.
     CenterOnScreen(*this);
@@ -146,7 +148,7 @@ void Entrance::ComsClick(std::int16_t index) {
         ShowHelp(host_, HelpFailedLater());
         break;
     case 6:
-        SaveRecordsAndExit(host_, state_);
+        SaveRecordsAndExit(host_, state_, hostClosing_ ? ExitBy::Host : ExitBy::Player);
         break;
     default:
         break;

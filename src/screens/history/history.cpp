@@ -1,16 +1,21 @@
 #include "screens/history/history.h"
 
 #include "model/game_state.h"
+#include "model/history_file.h"
 #include "screens/history/history_plot.h"
 #include "screens/history/pair_map.h"
 #include "screens/look.h"
 #include "screens/practice/practice.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
+#include <algorithm>
 #include <array>
+#include <limits>
 
 namespace sorobina {
 
@@ -152,6 +157,17 @@ History::History(Host& host, GameState& state, GameMode mode, int level, QWidget
 
     connect(Map1, &PairMap::cellChosen, &speaker_, &Speaker::say);
 
+    ReadTimer = new QTimer(this);
+    ReadTimer->setObjectName(QStringLiteral("ReadTimer"));
+    ReadTimer->setSingleShot(true);
+    ReadTimer->setInterval(0);
+    connect(ReadTimer, &QTimer::timeout, this, &History::ReadSlice);
+    // Closed while it reads, the screen reads no more.
+    connect(this, &QDialog::finished, this, [this] {
+        ReadTimer->stop();
+        file_.reset();
+    });
+
     // A screen reader starts with the heading: it is the window's description, and the focus
     // starts beside it, on the drop-down that chooses what it names.
     setTabOrder(Combo1, Map1);
@@ -164,9 +180,54 @@ History::History(Host& host, GameState& state, GameMode mode, int level, QWidget
 
 void History::Reload() {
     today_ = DayNumber(host_.localTime().date());
-    read_ = sorobina::ReadHistory(host_, summary_);
     failures_ += state_.historyFailures;
     state_.historyFailures.clear();
+    ReadTimer->stop();
+    // Nothing is shown of a history before it is read whole.
+    summary_ = HistorySummary();
+    reader_ = HistoryReader();
+    fed_ = 0;
+    tooLong_.clear();
+    const QString path = HistoryPath(host_.applicationFolder());
+    read_ = host_.openFileReader(path, file_);
+    if (file_ && file_->size() > HistoryLongest) {
+        tooLong_ = QStringLiteral("%1 が大きすぎて読めません (%2 GB): %3")
+                       .arg(QLatin1String(HistoryFileName))
+                       .arg(qRound64(double(file_->size()) / 1e9))
+                       .arg(QDir::toNativeSeparators(path));
+        file_.reset();
+    }
+    if (!file_) {
+        summary_ = reader_.Finish();
+        Renshu->setEnabled(true);
+        ShowRange();
+        return;
+    }
+    slice_ = file_->size() > HistoryReadAtOnce ? HistorySlice : std::numeric_limits<qint64>::max();
+    ReadSlice();
+}
+
+void History::ReadSlice() {
+    ReadTimer->stop();
+    // Read already, or given up as the screen closed.
+    if (!file_)
+        return;
+    bool done = false;
+    read_ = file_->readOn(
+        slice_,
+        [this](QByteArrayView piece) {
+            reader_.Feed(piece);
+            fed_ += piece.size();
+        },
+        done);
+    done = done || !read_.ok();
+    if (done) {
+        file_.reset();
+        summary_ = reader_.Finish();
+    } else {
+        ReadTimer->start();
+    }
+    Renshu->setEnabled(done);
     ShowRange();
 }
 
@@ -201,6 +262,12 @@ void History::ShowRange() {
     if (!read_.ok())
         notes.prepend(QStringLiteral("%1 を読めませんでした: %2")
                           .arg(QLatin1String(HistoryFileName), read_.error()));
+    if (!tooLong_.isEmpty())
+        notes.prepend(tooLong_);
+    if (file_)
+        notes.prepend(QStringLiteral("%1 を読み込んでいます… %2%")
+                          .arg(QLatin1String(HistoryFileName))
+                          .arg(fed_ * 100 / std::max<qint64>(file_->size(), 1)));
     Label4->setText(notes.join(QLatin1Char('\n')));
     Label4->setToolTip(Label4->text());
     Label6->setText(classes.due > 0 ? QStringLiteral("今日の復習 %1 組").arg(classes.due)

@@ -13,6 +13,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QScrollArea;
+class QTimer;
 
 namespace sorobina {
 
@@ -41,6 +42,9 @@ public:
     // What a screen reader is told of the figures, in words: the plot, the slowest pairs, the
     // counts and the notices, without the heading.
     QString Reading() const;
+    // Reads on in the history file: the whole of a short one, a slice of a long one, which
+    // ReadTimer then goes on with; the figures show once the file is read.
+    void ReadSlice();
 
     QLabel* Label1;     // the list and the range
     QLabel* Label5;     // 範囲
@@ -54,6 +58,8 @@ public:
     QLabel* Label6; // 「今日の復習 3 組」 beside 苦手を練習, while pairs are due
     QPushButton* Renshu;
     QPushButton* Closer;
+    // Reads the next slice of a long history (ReadSlice), from the event loop.
+    QTimer* ReadTimer;
 
     // What the screen shows, as computed from the history.
     std::vector<PlotPoint> points;
@@ -72,6 +78,13 @@ private:
     std::uint8_t range_;
     std::int32_t today_ = 0; // as DayNumber gives it
     HistorySummary summary_;
+    // The file while it is read, what it has given so far, and the most one step reads.
+    std::unique_ptr<FileReader> file_;
+    HistoryReader reader_;
+    qint64 fed_ = 0;
+    qint64 slice_ = 0;
+    // A file too long to read, said in place of the figures.
+    QString tooLong_;
     Status read_;
     // Runs that could not be written, taken from the game state to be said here.
     QStringList failures_;

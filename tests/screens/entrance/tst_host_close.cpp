@@ -27,6 +27,8 @@ private slots:
     void savesWithoutAsking();
     void writeFailureRetriedOnceThenGivenUp_data();
     void writeFailureRetriedOnceThenGivenUp();
+    void unsavedRecordsKeptForTheNextStart_data();
+    void unsavedRecordsKeptForTheNextStart();
     void whileTheNewRecordBoxIsUp();
     void beforeTheRecordsAreRead();
     void theApplicationsQuitIsACloseRequest_data();
@@ -138,6 +140,81 @@ void TestHostClose::writeFailureRetriedOnceThenGivenUp() {
         QVERIFY(!Ends([&] { entrance.HostClose(); }));
         QCOMPARE(host.journal, journal);
     }
+}
+
+void TestHostClose::unsavedRecordsKeptForTheNextStart_data() {
+    QTest::addColumn<bool>("byHost"); // the host closes the game, or the player answers 無視
+    QTest::newRow("the host's close") << true;
+    QTest::newRow("無視 at 終了") << false;
+}
+
+// A close by the host whose save fails (a logout, with a records file the game may not write)
+// keeps the play's records in the per-user folder; the next start for that folder takes them
+// and says so, and its first save that works removes them. The player who answers 無視 at 終了
+// chose to lose them.
+void TestHostClose::unsavedRecordsKeptForTheNextStart() {
+    QFETCH(bool, byHost);
+    const QString data = folders_.work() + "/data";
+    const QString kept = data + "/Sorobina-unsaved.dat";
+    QVERIFY(QDir().mkpath(data));
+    RecordTable played;
+    {
+        ScriptedHost host;
+        host.appFolder = folders_.app();
+        host.dataFolder = data;
+        GameState state;
+        Entrance entrance(host, state);
+        entrance.Load();
+        state.records.at(GameMode::Contest, 2, 3).Score = 77;
+        played = state.records;
+        for (int i = 0; i < 2; ++i)
+            host.failNext(ScriptedHost::Op::CopyFile, "Permission denied");
+        host.answers = {MessageAnswer::Retry, MessageAnswer::Ignore};
+        QVERIFY(Ends([&] {
+            if (byHost)
+                entrance.HostClose();
+            else
+                entrance.ComsClick(6);
+        }));
+    }
+    QVERIFY(!QFileInfo::exists(folders_.app() + "/Sorobina.dat"));
+    if (!byHost) {
+        QCOMPARE(Entries(data), QStringList());
+        return;
+    }
+    QCOMPARE(Entries(data), QStringList{"Sorobina-unsaved.dat"});
+    // The image, then the folder it belongs to; the next start reads the image back.
+    QCOMPARE(Contents(kept).mid(1620), folders_.app().toUtf8() + "\r\n");
+
+    // Another folder's start leaves them be.
+    {
+        ScriptedHost other;
+        other.appFolder = folders_.work();
+        other.dataFolder = data;
+        GameState state;
+        LoadRecords(other, state);
+        RecoverUnsavedRecords(other, state);
+        QVERIFY(other.messages.empty());
+        QVERIFY(state.records == BuiltIn());
+    }
+
+    ScriptedHost host;
+    host.appFolder = folders_.app();
+    host.dataFolder = data;
+    GameState state;
+    Entrance entrance(host, state);
+    entrance.Load();
+    QVERIFY(state.records == played);
+    QCOMPARE(host.messages.size(), std::size_t{1});
+    QCOMPARE(host.messages[0].icon, MessageIcon::None);
+    QCOMPARE(host.messages[0].buttons, MessageButtons::Ok);
+    QCOMPARE(host.messages[0].text,
+             "前回の終了で書き込めなかった記録を読み込みました。\r（" +
+                 QFileInfo(kept).lastModified().toString("yyyy/MM/dd HH:mm:ss") + " の終了時）");
+    QVERIFY(entrance.isVisible());
+    QVERIFY(Ends([&] { entrance.ComsClick(6); }));
+    QVERIFY(SavedTable() == played);
+    QCOMPARE(Entries(data), QStringList());
 }
 
 // The request comes while the game waits on a box: the box goes, the battle's end runs on
