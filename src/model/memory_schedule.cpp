@@ -20,7 +20,7 @@ constexpr double MostStability = 36500;
 // than std::round, and a product is as near as a quotient would be, within an ulp.
 double Round8(double value) {
     const double scaled = value * 1e8;
-    return double(std::int64_t(scaled + (scaled < 0 ? -0.5 : 0.5))) * 1e-8;
+    return double(std::int64_t(scaled + std::copysign(0.5, scaled))) * 1e-8;
 }
 
 // x^y for x > 0: exp and log take less time than pow, as near as eight decimals need.
@@ -47,24 +47,31 @@ double InitialDifficultyOf(Grade grade) {
 struct Constants {
     std::array<double, 5> initialDifficulty{}; // by grade
     std::array<double, 5> sameDayGrowth{};     // by grade: e^(w17·(G − 3 + w18))
+    std::array<double, 5> recallBonus{};       // by grade: w15 for Hard, w16 for Easy, else 1
+    std::array<double, 5> difficultyDelta{};   // by grade: −w6·(G − 3)
     double recallGrowth = std::exp(W[8]);
     double againDivisor = std::exp(W[17] * W[18]);
+    double revertedDifficulty = 0; // w7·D0(Easy), the part of the mean reversion that is fixed
 
     Constants() {
         for (Grade grade : {Grade::Again, Grade::Hard, Grade::Good, Grade::Easy}) {
-            initialDifficulty[std::size_t(grade)] = InitialDifficultyOf(grade);
-            sameDayGrowth[std::size_t(grade)] = std::exp(W[17] * (int(grade) - 3 + W[18]));
+            const std::size_t g = std::size_t(grade);
+            initialDifficulty[g] = InitialDifficultyOf(grade);
+            sameDayGrowth[g] = std::exp(W[17] * (int(grade) - 3 + W[18]));
+            recallBonus[g] = grade == Grade::Hard ? W[15] : grade == Grade::Easy ? W[16] : 1;
+            difficultyDelta[g] = -W[6] * (int(grade) - 3);
         }
+        revertedDifficulty = W[7] * initialDifficulty[std::size_t(Grade::Easy)];
     }
 };
 const Constants Fixed;
 
 double RecallStability(double d, double s, double r, Grade grade) {
-    const double hardPenalty = grade == Grade::Hard ? W[15] : 1;
-    const double easyBonus = grade == Grade::Easy ? W[16] : 1;
-    return Round8(Clamp(s * (1 + Fixed.recallGrowth * (11 - d) * Power(s, -W[9]) *
-                                     (std::exp((1 - r) * W[10]) - 1) * hardPenalty * easyBonus),
-                        LeastStability, MostStability));
+    // One factor of the two, w15 and w16, of which at most one is not 1: the same product.
+    return Round8(
+        Clamp(s * (1 + Fixed.recallGrowth * (11 - d) * Power(s, -W[9]) *
+                           (std::exp((1 - r) * W[10]) - 1) * Fixed.recallBonus[std::size_t(grade)]),
+              LeastStability, MostStability));
 }
 
 double ForgetStability(double d, double s, double r) {
@@ -80,11 +87,9 @@ double SameDayStability(double s, Grade grade) {
 }
 
 double NextDifficulty(double d, Grade grade) {
-    const double delta = -W[6] * (int(grade) - 3);
+    const double delta = Fixed.difficultyDelta[std::size_t(grade)];
     const double next = d + Round8(delta * (10 - d) / 9);
-    return Clamp(
-        Round8(W[7] * Fixed.initialDifficulty[std::size_t(Grade::Easy)] + (1 - W[7]) * next), 1,
-        10);
+    return Clamp(Round8(Fixed.revertedDifficulty + (1 - W[7]) * next), 1, 10);
 }
 
 } // namespace
