@@ -2,10 +2,11 @@
 # Builds the test suite with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan and
 # runs it. Any report fails the run: memory errors, undefined behaviour and leaks alike.
 #
-# Left out: the install checks (they test the installed files, not the code) and the crash tests
+# Left out: the install checks (they test the installed files, not the code), the crash tests
 # of the saves and the history append (they kill and fail the system calls of a child process,
 # the sanitizer runtime's own calls included; the saves' code runs here in the records, settings
-# and history tests).
+# and history tests) and the interrupted-call tests, which trace the game with strace, under
+# which LeakSanitizer cannot run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,4 +23,4 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stac
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd build-asan
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error --parallel "$(nproc)" \
-  -E '^(install_|crash_)'
+  -E '^(install_|crash_|interrupted_calls_)'
