@@ -2,7 +2,6 @@
 #include "host/disk_platform.h"
 #include "host/disk_posix.h"
 
-#include <QFile>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -18,7 +18,7 @@ bool nameExists(const QString& path);
 Status probeFile(const QString& path);
 Status modificationTime(const QString& path, QDateTime& time);
 Status readFile(const QString& path, qint64 maxBytes, QByteArray& content);
-// The two readers below read a file PieceBytes at a time: big enough that reading costs one
+// The readers below read a file PieceBytes at a time: big enough that reading costs one
 // system call per mebibyte, small enough to stay in cache.
 inline constexpr qint64 PieceBytes = 1 << 20;
 // Splits the file into lines at CR LF, CR and LF.

@@ -4,7 +4,6 @@
 #include "host/disk_append.h"
 
 #include <QDir>
-#include <QObject>
 #include <QTimeZone>
 #include <QWidget>
 #include <algorithm>

@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QRect>
 #include <QString>
-#include <cstdint>
 
 namespace sorobina {
 
