@@ -83,13 +83,11 @@ void PairMap::setCells(std::vector<MapCell> cells, std::uint8_t rangeIndex) {
     double slowest = 0;
     int asked = 0;
     int marked = 0;
-    int due = 0;
     for (const MapCell& cell : cells_) {
         if (cell.medianTenths)
             slowest = std::max(slowest, *cell.medianTenths);
         asked += cell.asked > 0;
         marked += cell.lastWrong;
-        due += cell.state == PairClass::Due;
     }
     scaleSeconds_ = std::max(1, int(std::ceil(slowest / 10.0)));
     setAccessibleDescription(
@@ -97,7 +95,7 @@ void PairMap::setCells(std::vector<MapCell> cells, std::uint8_t rangeIndex) {
             .arg(cells_.size())
             .arg(asked)
             .arg(marked)
-            .arg(due)
+            .arg(CountClasses(cells_).due)
             .arg(scaleSeconds_));
     chosen_.reset();
     update();
