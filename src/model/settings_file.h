@@ -28,10 +28,11 @@ bool SameFolderName(const QString& a, const QString& b);
 // host checks that folder again at each use.
 Status CheckTempFolder(Host& host, const QString& path);
 
-// Where start-up reads the file name: from the current directory, as ever; when nothing of that
-// name is there, from the folder the game writes it to, so that a start from another folder
-// never writes the built-in records or the default settings over the player's own. Anything
-// else at the name (a folder, a file that cannot be read) is read there and fails as before.
+// Where start-up reads the file name: from the current directory; when nothing of that name is
+// there, from the folder the game writes it to, so that a start from another folder never
+// writes the built-in records or the default settings over the player's own. Anything else at
+// the name (a folder, a file that cannot be read) is read in the current directory, and fails
+// there.
 QString FileToRead(Host& host, const QString& name);
 
 // Reads "Sorobina.ini" from the current directory over the settings (FileToRead); never fails.
