@@ -50,7 +50,6 @@ struct Constants {
     std::array<double, 5> recallBonus{};       // by grade: w15 for Hard, w16 for Easy, else 1
     std::array<double, 5> difficultyDelta{};   // by grade: −w6·(G − 3)
     double recallGrowth = std::exp(W[8]);
-    double againDivisor = std::exp(W[17] * W[18]);
     double revertedDifficulty = 0; // w7·D0(Easy), the part of the mean reversion that is fixed
 
     Constants() {
