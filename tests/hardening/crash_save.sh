@@ -11,13 +11,7 @@
 set -uo pipefail
 
 kinds="records settings"
-. "$(dirname "$0")/save_kind.sh"
-
-. "$(dirname "$0")/needs_strace.sh"
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-app=$work/app
+. "$(dirname "$0")/save_prelude.sh"
 
 # The player's own files whose names look like a temporary one; no save may touch them.
 own="$file.backup $file.201226"

@@ -10,13 +10,7 @@
 set -uo pipefail
 
 kinds="records settings history"
-. "$(dirname "$0")/save_kind.sh"
-
-. "$(dirname "$0")/needs_strace.sh"
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-app=$work/app
+. "$(dirname "$0")/save_prelude.sh"
 
 reset() {
   rm -rf "$app"
