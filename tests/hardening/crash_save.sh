@@ -10,19 +10,8 @@
 # Exit 77 (skipped) when strace is missing or cannot trace here.
 set -uo pipefail
 
-child=$1
-kind=$2
-case $kind in
-records) file=Sorobina.dat ;;
-settings) file=Sorobina.ini ;;
-*) echo "usage: $0 SAVE_CHILD records|settings" >&2; exit 2 ;;
-esac
-
-. "$(dirname "$0")/needs_strace.sh"
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-app=$work/app
+kinds="records settings"
+. "$(dirname "$0")/save_prelude.sh"
 
 # The player's own files whose names look like a temporary one; no save may touch them.
 own="$file.backup $file.201226"

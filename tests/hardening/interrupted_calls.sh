@@ -9,20 +9,8 @@
 # Exit 77 (skipped) when strace is missing or cannot trace here.
 set -uo pipefail
 
-child=$1
-kind=$2
-case $kind in
-records) file=Sorobina.dat ;;
-settings) file=Sorobina.ini ;;
-history) file=Sorobina-history.csv ;;
-*) echo "usage: $0 SAVE_CHILD records|settings|history" >&2; exit 2 ;;
-esac
-
-. "$(dirname "$0")/needs_strace.sh"
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-app=$work/app
+kinds="records settings history"
+. "$(dirname "$0")/save_prelude.sh"
 
 reset() {
   rm -rf "$app"

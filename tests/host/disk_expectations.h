@@ -7,6 +7,7 @@
 #include "host/host.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -43,6 +44,23 @@ void CheckLinkToWhatIsNoRegularFileIsRefused();
 
 // The leftovers of a killed save, taken away by the next one.
 void CheckLeftoversOfAKilledSaveGo();
+
+// The names in that check that no save takes away, on every system, where mark begins the name
+// of the save's new file: the player's own files that merely look like one, a new file another
+// save holds ("Locked") and a folder.
+inline QStringList KeptBesideLeftovers(const QString& mark) {
+    return {"Sorobina.dat.backup",
+            "Sorobina.dat.Ab12Cd",
+            "Sorobina.ini.201226",
+            mark + "Ab12C",
+            mark + "Ab12Cd7",
+            mark + "Ab-2Cd",
+            "Sorobina.ini.sorobina-new-Ab12Cd",
+            "Sorobina.dat.sorobina-Ab12Cd",
+            mark + "Locked",
+            mark + "Folder",
+            "x" + mark + "Ab12Cd"};
+}
 
 // The temporary folder chosen for the rows of defaultTempFolderIsThePlayersOwn.
 void CheckDefaultTempFolderIsThePlayersOwn();

@@ -169,19 +169,8 @@ void CheckLeftoversOfAKilledSaveGo() {
     const QString mark = "Sorobina.dat.sorobina-new-";
     QVERIFY(QDir().mkpath(folder + "/" + mark + "Folder"));
     const QStringList gone = {mark + "Ab12Cd", mark + "zzzzzz"};
-    // The player's own files that merely look like a temporary name stay.
-    const QStringList kept = {"Sorobina.dat.backup",
-                              "Sorobina.dat.Ab12Cd",
-                              "Sorobina.ini.201226",
-                              mark + "Ab12C",
-                              mark + "Ab12Cd7",
-                              mark + "Ab-2Cd",
-                              "Sorobina.ini.sorobina-new-Ab12Cd",
-                              "Sorobina.dat.sorobina-Ab12Cd",
-                              mark + "Locked",
-                              mark + "Linked",
-                              mark + "Folder",
-                              "x" + mark + "Ab12Cd"};
+    // The player's own files that merely look like a temporary name stay, and a link.
+    const QStringList kept = KeptBesideLeftovers(mark) + QStringList{mark + "Linked"};
     for (const QString& name : gone + kept) {
         if (name != mark + "Folder" && name != mark + "Linked")
             QVERIFY(Put(folder + "/" + name, "left over"));

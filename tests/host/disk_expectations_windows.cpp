@@ -91,17 +91,7 @@ void CheckLeftoversOfAKilledSaveGo() {
     // Names differ by case alone for no one here: a mark in other letters is the save's too.
     const QStringList gone = {mark + "Ab12Cd", mark + "0a1b2c", "SOROBINA.DAT.SOROBINA-NEW-zzzzzz"};
     // The player's own files that merely look like a temporary name stay.
-    QStringList kept = {"Sorobina.dat.backup",
-                        "Sorobina.dat.Ab12Cd",
-                        "Sorobina.ini.201226",
-                        mark + "Ab12C",
-                        mark + "Ab12Cd7",
-                        mark + "Ab-2Cd",
-                        "Sorobina.ini.sorobina-new-Ab12Cd",
-                        "Sorobina.dat.sorobina-Ab12Cd",
-                        mark + "Locked",
-                        mark + "Folder",
-                        "x" + mark + "Ab12Cd"};
+    QStringList kept = KeptBesideLeftovers(mark);
     for (const QString& name : gone + kept) {
         if (name != mark + "Folder")
             QVERIFY(Put(folder + "/" + name, "left over"));

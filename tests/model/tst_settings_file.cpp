@@ -58,6 +58,14 @@ private slots:
 
 private:
     QString path(const QString& name) const { return root_->filePath(name); }
+    // The settings a start reads over the defaults, with app as host's application folder.
+    Settings readInApp(ScriptedHost& host) const {
+        host.appFolder = path("app");
+        Settings settings;
+        SetDefaultSettings(settings, host.appFolder);
+        ReadSettings(host, settings);
+        return settings;
+    }
     // Puts the folders of this test into a text from a data row.
     QString expand(QString text) const;
     static QByteArray encoded(const QString& text) {
@@ -207,11 +215,7 @@ void TestSettingsFile::read() {
     if (!content.isNull())
         QVERIFY(Put("Sorobina.ini", encoded(expand(content))));
     ScriptedHost host;
-    host.appFolder = path("app");
-    Settings settings;
-    SetDefaultSettings(settings, host.appFolder);
-
-    ReadSettings(host, settings);
+    const Settings settings = readInApp(host);
 
     QCOMPARE(settings.NormalLevel, normal);
     QCOMPARE(settings.SurvivalLevel, survival);
@@ -250,11 +254,7 @@ void TestSettingsFile::readFromWhereItIsWrittenWhenMissingHere() {
     if (linked)
         QSKIP(qPrintable("Cannot make a link here: " + QString::fromStdString(linked.message())));
     ScriptedHost host;
-    host.appFolder = path("app");
-    Settings settings;
-    SetDefaultSettings(settings, host.appFolder);
-
-    ReadSettings(host, settings);
+    const Settings settings = readInApp(host);
 
     QCOMPARE(settings.NormalLevel, normal);
     QCOMPARE(disk::currentDirectory(), path("work"));
@@ -301,11 +301,7 @@ void TestSettingsFile::readsToTheEnd() {
 
     QVERIFY(Put("Sorobina.ini", content));
     ScriptedHost host;
-    host.appFolder = path("app");
-    Settings settings;
-    SetDefaultSettings(settings, host.appFolder);
-
-    ReadSettings(host, settings);
+    const Settings settings = readInApp(host);
 
     QCOMPARE(settings.NormalLevel, normal);
     QCOMPARE(settings.SurvivalLevel, survival);

@@ -3,6 +3,7 @@
 # and the accessibility bus that screen readers use, so that Qt's bridge to them is active and
 # tells of changes. Exits with 77 (skipped) when a tool it needs is missing.
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 launcher=/usr/libexec/at-spi-bus-launcher
 for tool in dbus-run-session xvfb-run "$launcher"; do
   if ! command -v "$tool" >/dev/null; then
@@ -29,19 +30,15 @@ export XDG_RUNTIME_DIR=$work/run XDG_CACHE_HOME=$work/cache
 # The launcher names its bus on the display it is given: on none here, as the test's display is
 # not up yet and any other one is not the test's; Qt asks the session bus.
 dbus-run-session -- bash -c '
+  . "$1"
+  shift
   env -u DISPLAY "$0" --launch-immediately >/dev/null 2>&1 &
   bus=$!
   trap "kill $bus 2>/dev/null" EXIT
-  # A loaded machine can take seconds to start the launcher: the program starts once it is up.
-  for ((i = 0; i < 600; i++)); do
-    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-      org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null |
-      grep -q "boolean true" && break
-    sleep 0.1
-  done
-  if ((i == 600)); then
+  # The program starts once the bus is up.
+  if ! accessibility_bus_up; then
     echo "the accessibility bus did not come up within 60 s" >&2
     exit 1
   fi
   xvfb-run --auto-servernum --server-num=$((200 + RANDOM % 600)) "$@"
-' "$launcher" "$@"
+' "$launcher" "$here/accessibility_bus.sh" "$@"

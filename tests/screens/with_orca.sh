@@ -64,7 +64,7 @@ EOF
 set +e
 # shellcheck disable=SC2016  # the inner shell expands them
 dbus-run-session -- bash -c '
-  work=$1; launcher=$2; orca_command=("$3" "$work/start-orca.py" "$4"); shift 4
+  work=$1; launcher=$2; orca_command=("$3" "$work/start-orca.py" "$4"); . "$5"; shift 5
   pids=
   orca=
   stop() {
@@ -86,12 +86,7 @@ dbus-run-session -- bash -c '
   # (Qt 6.4 would take the address from the environment but never turn its bridge on).
   "$launcher" --launch-immediately >/dev/null 2>&1 &
   pids="$pids $!"
-  for ((i = 0; i < 600; i++)); do
-    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-      org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null |
-      grep -q "boolean true" && break
-    sleep 0.1
-  done
+  accessibility_bus_up
   address=$(dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
     org.a11y.Bus.GetAddress 2>/dev/null | sed -n "s/^ *string \"\(.*\)\"$/\1/p")
   if [ -z "$address" ]; then echo "SKIP: the accessibility bus did not start"; exit 77; fi
@@ -103,7 +98,8 @@ dbus-run-session -- bash -c '
     echo "SKIP: Orca did not start:"; tail -5 "$work/orca.log"; exit 77
   fi
   "$@"
-' bash "$work" "$launcher" "$python" "$orca" "$@" 2>&1 | tee "$work/out"
+' bash "$work" "$launcher" "$python" "$orca" "$here/accessibility_bus.sh" "$@" 2>&1 |
+  tee "$work/out"
 status=${PIPESTATUS[0]}
 set -e
 # A program whose tests skip heard no run either.

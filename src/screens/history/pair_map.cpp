@@ -68,6 +68,21 @@ QString Seconds(double tenths) {
     return QString::number(tenths / 10.0, 'f', 1);
 }
 
+// The word a cell's spoken description gives for its pair's class.
+QString ClassWord(PairClass state) {
+    switch (state) {
+    case PairClass::New:
+        return QStringLiteral("未出題");
+    case PairClass::NotYetKnown:
+        return QStringLiteral("まだ");
+    case PairClass::Due:
+        return QStringLiteral("復習");
+    case PairClass::Known:
+        return QStringLiteral("覚えた");
+    }
+    return {};
+}
+
 } // namespace
 
 PairMap::PairMap(QWidget* parent) : QWidget(parent) {
@@ -159,20 +174,7 @@ QString PairMap::CellSpoken(const MapCell& cell) {
                       : QStringLiteral("中央値 なし"))
               << QStringLiteral("誤答 %1").arg(cell.wrong);
     }
-    switch (cell.state) {
-    case PairClass::New:
-        parts << QStringLiteral("未出題");
-        break;
-    case PairClass::NotYetKnown:
-        parts << QStringLiteral("まだ");
-        break;
-    case PairClass::Due:
-        parts << QStringLiteral("復習");
-        break;
-    case PairClass::Known:
-        parts << QStringLiteral("覚えた");
-        break;
-    }
+    parts << ClassWord(cell.state);
     if (cell.lastWrong)
         parts << QStringLiteral("前回誤答");
     if (cell.asked > 0)

@@ -17,6 +17,24 @@
 using namespace sorobina;
 using namespace sorobina::testing;
 
+namespace {
+
+// The game started in app with data as the per-user folder: the records read, the title screen
+// up.
+struct StartedGame {
+    StartedGame(const QString& app, const QString& data) {
+        host.appFolder = app;
+        host.dataFolder = data;
+        entrance.Load();
+    }
+
+    ScriptedHost host;
+    GameState state;
+    Entrance entrance{host, state};
+};
+
+} // namespace
+
 class TestHostClose : public QObject {
     Q_OBJECT
 private slots:
@@ -159,22 +177,17 @@ void TestHostClose::unsavedRecordsKeptForTheNextStart() {
     QVERIFY(QDir().mkpath(data));
     RecordTable played;
     {
-        ScriptedHost host;
-        host.appFolder = folders_.app();
-        host.dataFolder = data;
-        GameState state;
-        Entrance entrance(host, state);
-        entrance.Load();
-        state.records.at(GameMode::Contest, 2, 3).Score = 77;
-        played = state.records;
+        StartedGame game(folders_.app(), data);
+        game.state.records.at(GameMode::Contest, 2, 3).Score = 77;
+        played = game.state.records;
         for (int i = 0; i < 2; ++i)
-            host.failNext(ScriptedHost::Op::CopyFile, "Permission denied");
-        host.answers = {MessageAnswer::Retry, MessageAnswer::Ignore};
+            game.host.failNext(ScriptedHost::Op::CopyFile, "Permission denied");
+        game.host.answers = {MessageAnswer::Retry, MessageAnswer::Ignore};
         QVERIFY(Ends([&] {
             if (byHost)
-                entrance.HostClose();
+                game.entrance.HostClose();
             else
-                entrance.ComsClick(6);
+                game.entrance.ComsClick(6);
         }));
     }
     QVERIFY(!QFileInfo::exists(folders_.app() + "/Sorobina.dat"));
@@ -198,21 +211,16 @@ void TestHostClose::unsavedRecordsKeptForTheNextStart() {
         QVERIFY(state.records == BuiltIn());
     }
 
-    ScriptedHost host;
-    host.appFolder = folders_.app();
-    host.dataFolder = data;
-    GameState state;
-    Entrance entrance(host, state);
-    entrance.Load();
-    QVERIFY(state.records == played);
-    QCOMPARE(host.messages.size(), std::size_t{1});
-    QCOMPARE(host.messages[0].icon, MessageIcon::None);
-    QCOMPARE(host.messages[0].buttons, MessageButtons::Ok);
-    QCOMPARE(host.messages[0].text,
+    StartedGame game(folders_.app(), data);
+    QVERIFY(game.state.records == played);
+    QCOMPARE(game.host.messages.size(), std::size_t{1});
+    QCOMPARE(game.host.messages[0].icon, MessageIcon::None);
+    QCOMPARE(game.host.messages[0].buttons, MessageButtons::Ok);
+    QCOMPARE(game.host.messages[0].text,
              "前回の終了で書き込めなかった記録を読み込みました。\r（" +
                  QFileInfo(kept).lastModified().toString("yyyy/MM/dd HH:mm:ss") + " の終了時）");
-    QVERIFY(entrance.isVisible());
-    QVERIFY(Ends([&] { entrance.ComsClick(6); }));
+    QVERIFY(game.entrance.isVisible());
+    QVERIFY(Ends([&] { game.entrance.ComsClick(6); }));
     QVERIFY(SavedTable() == played);
     QCOMPARE(Entries(data), QStringList());
 }
